@@ -26,7 +26,7 @@ namespace Tweens = qe::Tweens;
 constexpr float kFrame = 1.0f / 60.0f;
 
 class TweenTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Clean(); }
     void TearDown() override { Clean(); }
     static void Clean() {
@@ -132,19 +132,40 @@ struct EndCase {
 
 TEST_F(TweenTest, ReachesExactEndOnCompletingFrameAndCompletesOnce) {
     const EndCase cases[] = {
-        {"Move", [](qe::Transform& t) { return Tweens::Move(t, {0.3f, -0.7f, 0.1f}, 1.0f); },
-         [](const qe::Transform& t) { return t.position(); }, {0.3f, -0.7f, 0.1f}},
-        {"MoveX", [](qe::Transform& t) { return Tweens::MoveX(t, -2.3f, 1.0f); },
-         [](const qe::Transform& t) { return t.position(); }, {-2.3f, 0.2f, 0}},
-        {"LocalMove", [](qe::Transform& t) { return Tweens::LocalMove(t, {1.1f, 0.9f, 0}, 1.0f); },
-         [](const qe::Transform& t) { return t.localPosition(); }, {1.1f, 0.9f, 0}},
-        {"Scale", [](qe::Transform& t) { return Tweens::Scale(t, {0.3f, 1.7f, 1}, 1.0f); },
-         [](const qe::Transform& t) { return t.localScale(); }, {0.3f, 1.7f, 1}},
-        {"Rotate", [](qe::Transform& t) { return Tweens::Rotate(t, 123.4f, 1.0f); },
-         [](const qe::Transform& t) { return Vec3{t.rotation(), 0, 0}; }, {123.4f, 0, 0}},
+        {"Move",
+         [](qe::Transform& t) {
+             return Tweens::Move(t, {0.3f, -0.7f, 0.1f}, 1.0f);
+         },
+         [](const qe::Transform& t) { return t.position(); },
+         {0.3f, -0.7f, 0.1f}},
+        {"MoveX",
+         [](qe::Transform& t) { return Tweens::MoveX(t, -2.3f, 1.0f); },
+         [](const qe::Transform& t) { return t.position(); },
+         {-2.3f, 0.2f, 0}},
+        {"LocalMove",
+         [](qe::Transform& t) {
+             return Tweens::LocalMove(t, {1.1f, 0.9f, 0}, 1.0f);
+         },
+         [](const qe::Transform& t) { return t.localPosition(); },
+         {1.1f, 0.9f, 0}},
+        {"Scale",
+         [](qe::Transform& t) {
+             return Tweens::Scale(t, {0.3f, 1.7f, 1}, 1.0f);
+         },
+         [](const qe::Transform& t) { return t.localScale(); },
+         {0.3f, 1.7f, 1}},
+        {"Rotate",
+         [](qe::Transform& t) { return Tweens::Rotate(t, 123.4f, 1.0f); },
+         [](const qe::Transform& t) {
+             return Vec3{t.rotation(), 0, 0};
+         },
+         {123.4f, 0, 0}},
         {"OutBackMove",
-         [](qe::Transform& t) { return Tweens::Move(t, {2.0f, 0.2f, 0}, 1.0f)->SetEase(Ease::OutBack); },
-         [](const qe::Transform& t) { return t.position(); }, {2.0f, 0.2f, 0}},
+         [](qe::Transform& t) {
+             return Tweens::Move(t, {2.0f, 0.2f, 0}, 1.0f)->SetEase(Ease::OutBack);
+         },
+         [](const qe::Transform& t) { return t.position(); },
+         {2.0f, 0.2f, 0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -155,12 +176,10 @@ TEST_F(TweenTest, ReachesExactEndOnCompletingFrameAndCompletesOnce) {
         Vec3 atComplete{-99, -99, -99};
         int completes = 0;
         qe::Transform& tr = go->transform();
-        TweenPtr t = c.build(tr)
-                         ->OnUpdate([&] { seen.push_back(c.read(tr)); })
-                         ->OnComplete([&] {
-                             ++completes;
-                             atComplete = c.read(tr);
-                         });
+        TweenPtr t = c.build(tr)->OnUpdate([&] { seen.push_back(c.read(tr)); })->OnComplete([&] {
+            ++completes;
+            atComplete = c.read(tr);
+        });
         EXPECT_EQ(t->ease(), c.name == std::string("OutBackMove") ? Ease::OutBack : Ease::OutQuad);
         EXPECT_EQ(RunToEnd(t), 60);
         ASSERT_GE(seen.size(), 2u);
@@ -277,10 +296,10 @@ TEST_F(TweenTest, PathPassesThroughInteriorPointsAtConstantSpeed) {
 TEST_F(TweenTest, DelayHoldsAndStartValuesAreReadWhenTheTweenStarts) {
     GameObject* go = Make("late", {0, 0, 0});
     std::vector<Vec3> seen;
-    TweenPtr t = Tweens::Move(go->transform(), {5, 2, 0}, 1.0f)
-                     ->SetDelay(0.5f)
-                     ->SetEase(Ease::Linear)
-                     ->OnUpdate([&] { seen.push_back(go->transform().position()); });
+    TweenPtr t =
+        Tweens::Move(go->transform(), {5, 2, 0}, 1.0f)->SetDelay(0.5f)->SetEase(Ease::Linear)->OnUpdate([&] {
+            seen.push_back(go->transform().position());
+        });
     Step(10);
     go->transform().SetPosition({5, 0, 0});  // moved by the game during the delay
     Step(19);
@@ -410,7 +429,8 @@ TEST_F(TweenTest, KillByTarget) {
     float fill = 0;
     TweenPtr moveA = Tweens::Move(a->transform(), {1, 0, 0}, 1.0f)->OnComplete([&] { ++completes; });
     TweenPtr scaleA = Tweens::Scale(a->transform(), 3.0f, 1.0f)->OnComplete([&] { ++completes; });
-    TweenPtr fillA = Tweens::Value(probe, 0, 1, 1.0f, [&](float v) { fill = v; })->OnComplete([&] { ++completes; });
+    TweenPtr fillA =
+        Tweens::Value(probe, 0, 1, 1.0f, [&](float v) { fill = v; })->OnComplete([&] { ++completes; });
     TweenPtr moveB = Tweens::Move(b->transform(), {1, 0, 0}, 1.0f);
     Step(10);
     EXPECT_TRUE(TweenManager::Get().IsTweening(*a));
@@ -475,7 +495,8 @@ TEST_F(TweenTest, DestroyedComponentEndsOnlyItsTweens) {
     GameObject* go = Make("panel");
     auto* probe = go->AddComponent<Probe>();
     int sets = 0, completes = 0;
-    TweenPtr fill = Tweens::Value(probe, 0, 1, 1.0f, [&](float) { ++sets; })->OnComplete([&] { ++completes; });
+    TweenPtr fill =
+        Tweens::Value(probe, 0, 1, 1.0f, [&](float) { ++sets; })->OnComplete([&] { ++completes; });
     TweenPtr move = Tweens::Move(go->transform(), {1, 0, 0}, 1.0f);
     Step(5);
     qe::Destroy(probe);
@@ -495,12 +516,10 @@ TEST_F(TweenTest, CallbacksMayKillAndCreateTweens) {
     TweenPtr self;
     TweenPtr chained;
     // Kills a tween further down this frame's list, and itself after five frames.
-    self = Tweens::Value(*go, 0, 1, 1.0f,
-                         [&](float) {
-                             if (later) later->Kill();
-                             if (++selfUpdates == 5) self->Kill();
-                         })
-               ->OnComplete([&] { ++selfCompletes; });
+    self = Tweens::Value(*go, 0, 1, 1.0f, [&](float) {
+               if (later) later->Kill();
+               if (++selfUpdates == 5) self->Kill();
+           })->OnComplete([&] { ++selfCompletes; });
     later = Tweens::Value(*go, 0, 1, 1.0f, [&](float) { ++laterUpdates; });
     // Starts the next tween from its completion; that one reads its start then.
     TweenPtr first = Tweens::Move(go->transform(), {1, 0, 0}, 0.5f)->OnComplete([&] {
@@ -523,13 +542,15 @@ TEST_F(TweenTest, CallbacksMayKillAndCreateTweens) {
 TEST_F(TweenTest, RestartReplaysFromTheOriginalStart) {
     GameObject* go = Make("pulse", {1, 0, 0});
     int completes = 0;
-    TweenPtr t = Tweens::MoveY(go->transform(), 4.0f, 1.0f)
-                     ->SetDelay(0.25f)
-                     ->SetAutoKill(false)
-                     ->OnComplete([&] { ++completes; });
+    TweenPtr t =
+        Tweens::MoveY(go->transform(), 4.0f, 1.0f)->SetDelay(0.25f)->SetAutoKill(false)->OnComplete([&] {
+            ++completes;
+        });
     Step(80);
     EXPECT_EQ(completes, 1);
     EXPECT_EQ(go->transform().position(), Vec3(1, 4, 0));
+    t->Goto(1.0f);  // already there: not a second completion
+    EXPECT_EQ(completes, 1);
     t->Restart();
     EXPECT_EQ(go->transform().position(), Vec3(1, 0, 0));
     Step(15);  // the delay again

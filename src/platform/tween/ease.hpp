@@ -12,4 +12,5 @@ float Evaluate(Ease ease, float t);
 
 }  // namespace qe
 
-QE_ENUM_NAMES(qe::Ease, "Linear", "OutQuad", "OutBack", "OutSine", "InQuad", "InOutQuad", "InSine", "InOutSine");
+QE_ENUM_NAMES(qe::Ease, "Linear", "OutQuad", "OutBack", "OutSine", "InQuad", "InOutQuad", "InSine",
+              "InOutSine");

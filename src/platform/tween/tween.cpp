@@ -16,7 +16,8 @@ constexpr double kEndSlack = 1e-5;
 
 TweenPtr Tween::Create(TweenTarget target, float duration, Starter starter) {
     if (!std::isfinite(duration) || duration < 0) {
-        LogError("tween: duration " + std::to_string(duration) + " is not a finite non-negative number, using 0");
+        LogError("tween: duration " + std::to_string(duration) +
+                 " is not a finite non-negative number, using 0");
         duration = 0;
     }
     return std::make_shared<Tween>(Key{}, std::move(target), duration, std::move(starter));
@@ -67,9 +68,13 @@ TweenPtr Tween::SetAutoKill(bool autoKill) {
     return shared_from_this();
 }
 
-float Tween::FullDuration() const { return Infinite() ? -1.0f : duration_ * float(loops_); }
+float Tween::FullDuration() const {
+    return Infinite() ? -1.0f : duration_ * float(loops_);
+}
 
-bool Tween::AtEnd() const { return !Infinite() && position_ >= double(FullDuration()) - kEndSlack; }
+bool Tween::AtEnd() const {
+    return !Infinite() && position_ >= double(FullDuration()) - kEndSlack;
+}
 
 // ---- control ----
 
@@ -117,7 +122,9 @@ void Tween::PlayForward() {
     playing_ = !AtEnd();
 }
 
-void Tween::Pause() { playing_ = false; }
+void Tween::Pause() {
+    playing_ = false;
+}
 
 void Tween::Play() {
     if (!active_) return;
@@ -142,10 +149,11 @@ void Tween::Goto(float time) {
     const bool reachesEnd = !Infinite() && pos >= double(FullDuration()) - kEndSlack;
     if (reachesEnd) pos = FullDuration();
     position_ = pos;
-    completed_ = false;
+    const bool wasComplete = completed_;
+    completed_ = reachesEnd && wasComplete;
     ApplyAt(position_);
     Call(onUpdate_);
-    if (reachesEnd && active_) Finish();
+    if (reachesEnd && active_ && !wasComplete) Finish();
 }
 
 // ---- driven by TweenManager ----

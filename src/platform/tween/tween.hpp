@@ -16,7 +16,7 @@ enum class LoopType { Restart, Yoyo };
 // advanced by TweenManager; setters chain (`Tweens::Move(...)->SetEase(...)->OnComplete(...)`).
 // Times are in seconds; Elapsed() and Goto() count across loops, without the delay.
 class Tween final : public std::enable_shared_from_this<Tween> {
-public:
+  public:
     using Callback = std::function<void()>;
     // Sets the target for the leg's raw progress t and its eased progress e (both 0..1 at the ends).
     using Applier = std::function<void(float t, float e)>;
@@ -29,7 +29,7 @@ public:
     TweenPtr SetDelay(float seconds);
     // Runs on unscaled time, so it keeps going while the game is paused (timeScale 0).
     TweenPtr SetUnscaled(bool unscaled);
-    // count -1 loops forever; Yoyo plays every second loop backwards.
+    // count -1 loops forever; Yoyo plays every second loop backwards, its ease mirrored in time.
     TweenPtr SetLoops(int count, LoopType type = LoopType::Restart);
     TweenPtr OnComplete(Callback fn);
     // Called when a backwards play reaches the start.
@@ -40,6 +40,7 @@ public:
 
     // Ends the tween; with complete, it first jumps to the end and fires OnComplete.
     void Kill(bool complete = false);
+    // Jumps to the end and fires OnComplete (an endless loop lands on its end value).
     void Complete();
     void PlayBackwards();
     void PlayForward();
@@ -47,6 +48,8 @@ public:
     void Play();
     // Back to the start values, then plays forward again after the delay.
     void Restart();
+    // Jumps to a time (across loops) and applies it, firing OnUpdate; reaching the
+    // end completes. The play state (playing, paused, direction) is kept.
     void Goto(float time);
 
     // False as soon as the target is destroyed, even before the next tween update.
@@ -65,13 +68,13 @@ public:
     bool IsUnscaled() const { return unscaled_; }
     const TweenTarget& target() const { return target_; }
 
-private:
+  private:
     struct Key {};
 
-public:
+  public:
     Tween(Key, TweenTarget target, float duration, Starter starter);
 
-private:
+  private:
     friend class TweenManager;
     void Advance(float dt);
     // Ends without touching the target or calling back.

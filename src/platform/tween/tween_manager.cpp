@@ -17,7 +17,9 @@ TweenManager& TweenManager::Get() {
     return manager;
 }
 
-TweenManager::~TweenManager() { World::Get().RemoveSystem(this); }
+TweenManager::~TweenManager() {
+    World::Get().RemoveSystem(this);
+}
 
 TweenPtr TweenManager::Add(TweenPtr tween) {
     if (tween && tween->IsActive() && std::find(tweens_.begin(), tweens_.end(), tween) == tweens_.end())
@@ -59,9 +61,8 @@ bool TweenManager::IsTweening(const TweenTarget& target) const {
 }
 
 int TweenManager::ActiveCount() const {
-    return int(std::count_if(tweens_.begin(), tweens_.end(), [](const TweenPtr& t) {
-        return t->IsActive() && !t->target().Lost();
-    }));
+    return int(std::count_if(tweens_.begin(), tweens_.end(),
+                             [](const TweenPtr& t) { return t->IsActive() && !t->target().Lost(); }));
 }
 
 void TweenManager::Update() {

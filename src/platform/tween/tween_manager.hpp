@@ -10,7 +10,7 @@ namespace qe {
 // sequences and scheduled calls, before LateUpdate). Get() joins World::Get()
 // on first use, so nothing needs registering.
 class TweenManager final : public EngineSystem {
-public:
+  public:
     static TweenManager& Get();
     ~TweenManager() override;
 
@@ -27,7 +27,7 @@ public:
     void Update() override;
     void OnReset() override;
 
-private:
+  private:
     TweenManager() = default;
     template <class Pred>
     int KillWhere(Pred pred, bool complete);

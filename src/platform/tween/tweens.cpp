@@ -18,7 +18,9 @@ float Blend(float a, float b, float e) {
     if (e == 0.0f) return a;
     return a + (b - a) * e;
 }
-Vec3 Blend(Vec3 a, Vec3 b, float e) { return {Blend(a.x, b.x, e), Blend(a.y, b.y, e), Blend(a.z, b.z, e)}; }
+Vec3 Blend(Vec3 a, Vec3 b, float e) {
+    return {Blend(a.x, b.x, e), Blend(a.y, b.y, e), Blend(a.z, b.z, e)};
+}
 
 TweenPtr Start(TweenTarget target, float duration, Tween::Starter starter) {
     return TweenManager::Get().Add(Tween::Create(std::move(target), duration, std::move(starter)));
@@ -82,17 +84,21 @@ TweenPtr Scale(Transform& tr, Vec3 to, float duration) {
     });
 }
 
-TweenPtr Scale(Transform& t, float to, float duration) { return Scale(t, Vec3{to, to, to}, duration); }
+TweenPtr Scale(Transform& t, float to, float duration) {
+    return Scale(t, Vec3{to, to, to}, duration);
+}
 
 TweenPtr Rotate(Transform& tr, float toDeg, float duration) {
     Transform* t = &tr;
-    return Start(tr, duration, [t, toDeg] { return TurnApplier(t->rotation(), toDeg, &Transform::SetRotation, t); });
+    return Start(tr, duration,
+                 [t, toDeg] { return TurnApplier(t->rotation(), toDeg, &Transform::SetRotation, t); });
 }
 
 TweenPtr LocalRotate(Transform& tr, float toDeg, float duration) {
     Transform* t = &tr;
-    return Start(tr, duration,
-                 [t, toDeg] { return TurnApplier(t->localRotation(), toDeg, &Transform::SetLocalRotation, t); });
+    return Start(tr, duration, [t, toDeg] {
+        return TurnApplier(t->localRotation(), toDeg, &Transform::SetLocalRotation, t);
+    });
 }
 
 TweenPtr Jump(Transform& tr, Vec3 end, float height, int jumps, float duration) {
@@ -156,7 +162,11 @@ TweenPtr Value(TweenTarget target, float from, float to, float duration, std::fu
     });
 }
 
-int Kill(const TweenTarget& target, bool complete) { return TweenManager::Get().Kill(target, complete); }
-int KillAll(GameObject& obj, bool complete) { return TweenManager::Get().KillAll(obj, complete); }
+int Kill(const TweenTarget& target, bool complete) {
+    return TweenManager::Get().Kill(target, complete);
+}
+int KillAll(GameObject& obj, bool complete) {
+    return TweenManager::Get().KillAll(obj, complete);
+}
 
 }  // namespace qe::Tweens
