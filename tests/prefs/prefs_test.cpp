@@ -23,7 +23,7 @@ using qe::Prefs;
 namespace {
 
 class PrefsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Prefs::Close();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -125,7 +125,8 @@ TEST_F(PrefsTest, TypeMismatchReadsDefault) {
         const char* key;
         bool asInt, asFloat, asString;
     };
-    for (const Case& c : {Case{"i", true, false, false}, Case{"f", false, true, false}, Case{"s", false, false, true}}) {
+    for (const Case& c :
+         {Case{"i", true, false, false}, Case{"f", false, true, false}, Case{"s", false, false, true}}) {
         SCOPED_TRACE(c.key);
         EXPECT_EQ(Prefs::GetInt(c.key, -9) != -9, c.asInt);
         EXPECT_EQ(Prefs::GetFloat(c.key, -9.f) != -9.f, c.asFloat);
@@ -167,9 +168,17 @@ TEST_F(PrefsTest, DeletesPersist) {
 
 TEST_F(PrefsTest, KeysAndValuesWithSqlTextAreStoredLiterally) {
     const std::vector<std::string> keys = {
-        "it's",   "say \"hi\"", "'; DROP TABLE prefs; --", "x') ON CONFLICT DO NOTHING; --",
-        "%_*?",   "",           "snow \xe2\x9d\x84",       std::string("nul\0inside", 10),
-        "?1",     "@key",       "semi;colon",
+        "it's",
+        "say \"hi\"",
+        "'; DROP TABLE prefs; --",
+        "x') ON CONFLICT DO NOTHING; --",
+        "%_*?",
+        "",
+        "snow \xe2\x9d\x84",
+        std::string("nul\0inside", 10),
+        "?1",
+        "@key",
+        "semi;colon",
     };
     ASSERT_TRUE(Prefs::Open(Dir()));
     for (size_t i = 0; i < keys.size(); ++i) Prefs::SetString(keys[i], keys[(i + 1) % keys.size()]);
@@ -211,9 +220,15 @@ TEST_F(PrefsTest, KilledWriterLosesNothingReported) {
         for (int32_t i = 1; i < 10'000'000; ++i) {
             std::string key = "k" + std::to_string(i);
             switch (i % 3) {
-                case 0: Prefs::SetInt(key, i); break;
-                case 1: Prefs::SetFloat(key, float(i) + 0.5f); break;
-                default: Prefs::SetString(key, "v" + std::to_string(i)); break;
+                case 0:
+                    Prefs::SetInt(key, i);
+                    break;
+                case 1:
+                    Prefs::SetFloat(key, float(i) + 0.5f);
+                    break;
+                default:
+                    Prefs::SetString(key, "v" + std::to_string(i));
+                    break;
             }
             if (write(fds[1], &i, sizeof i) != sizeof i) _exit(3);
         }
@@ -235,9 +250,15 @@ TEST_F(PrefsTest, KilledWriterLosesNothingReported) {
     for (int32_t i = 1; i <= reported; ++i) {
         std::string key = "k" + std::to_string(i);
         switch (i % 3) {
-            case 0: ASSERT_EQ(Prefs::GetInt(key, -1), i) << key; break;
-            case 1: ASSERT_EQ(Prefs::GetFloat(key, -1.f), float(i) + 0.5f) << key; break;
-            default: ASSERT_EQ(Prefs::GetString(key), "v" + std::to_string(i)) << key; break;
+            case 0:
+                ASSERT_EQ(Prefs::GetInt(key, -1), i) << key;
+                break;
+            case 1:
+                ASSERT_EQ(Prefs::GetFloat(key, -1.f), float(i) + 0.5f) << key;
+                break;
+            default:
+                ASSERT_EQ(Prefs::GetString(key), "v" + std::to_string(i)) << key;
+                break;
         }
     }
 }
@@ -270,7 +291,9 @@ const Damage kDamages[] = {
          f.write(std::string(3 * pageSize, '\0').data(), std::streamsize(3 * pageSize));
      }},
 };
-void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
+void PrintTo(const Damage& d, std::ostream* os) {
+    *os << d.name;
+}
 
 class PrefsDamageTest : public PrefsTest, public ::testing::WithParamInterface<Damage> {};
 
@@ -323,6 +346,37 @@ TEST_P(PrefsDamageTest, DamagedStoreWithoutBackupStartsEmpty) {
 INSTANTIATE_TEST_SUITE_P(Damages, PrefsDamageTest, ::testing::ValuesIn(kDamages),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A crash leaves a write-ahead log beside the file. It belongs to the damaged
+// file: nothing of it may be replayed onto the restored copy.
+TEST_F(PrefsTest, CrashLogOfADamagedStoreIsNotReplayedOntoTheBackup) {
+    ASSERT_TRUE(Prefs::Open(Dir()));
+    WriteMany(200, 0);
+    Prefs::SetInt("coins", 120);
+    Reopen();
+    Prefs::Close();
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        qe::SetLogEcho(false);
+        if (!Prefs::Open(Dir())) _exit(2);
+        WriteMany(200, 7);
+        Prefs::SetInt("coins", 999);
+        _exit(0);  // dies without closing: the log stays
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(fs::exists(dir_ / "prefs.db-wal"));
+
+    WriteFile(Db(), std::string(8192, '\x5a'));
+    ASSERT_TRUE(Prefs::Open(Dir()));
+    EXPECT_EQ(Prefs::GetInt("coins"), 120);
+    EXPECT_EQ(Prefs::GetString("key0"), std::string(200, 'a'));
+    EXPECT_FALSE(CorruptFiles().empty());
+    Reopen();
+    EXPECT_EQ(Prefs::GetInt("coins"), 120);
+}
+
 TEST_F(PrefsTest, DamagedBackupTooStartsEmpty) {
     ASSERT_TRUE(Prefs::Open(Dir()));
     Prefs::SetInt("a", 1);
@@ -367,8 +421,10 @@ TEST_F(PrefsTest, DefaultDataDirIsThePerUserFolderWithoutTrailingSlash) {
     std::string saved = old ? old : "";
     setenv("XDG_DATA_HOME", Dir().c_str(), 1);
     std::string dir = Prefs::DefaultDataDir();
-    if (old) setenv("XDG_DATA_HOME", saved.c_str(), 1);
-    else unsetenv("XDG_DATA_HOME");
+    if (old)
+        setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
     EXPECT_EQ(dir, (dir_ / "QuilloStudio" / "Quillo").string());
     EXPECT_TRUE(fs::is_directory(dir));
 }

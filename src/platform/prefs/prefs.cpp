@@ -185,8 +185,8 @@ bool TryOpen(const fs::path& path, Attempt& a) {
         "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
         "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
     if ((rc = sqlite3_prepare_v2(a.conn.db, upsert, -1, &a.conn.upsert, nullptr)) != SQLITE_OK ||
-        (rc = sqlite3_prepare_v2(a.conn.db, "DELETE FROM prefs WHERE key = ?1", -1, &a.conn.erase, nullptr)) !=
-            SQLITE_OK ||
+        (rc = sqlite3_prepare_v2(a.conn.db, "DELETE FROM prefs WHERE key = ?1", -1, &a.conn.erase,
+                                 nullptr)) != SQLITE_OK ||
         (rc = sqlite3_prepare_v2(a.conn.db, "DELETE FROM prefs", -1, &a.conn.eraseAll, nullptr)) != SQLITE_OK)
         return Fail(a, rc, existed);
     if (sqlite3_db_readonly(a.conn.db, "main") == 1)
@@ -199,10 +199,14 @@ void RemoveQuietly(const fs::path& p) {
     fs::remove(p, ec);
 }
 
-fs::path WithSuffix(const fs::path& p, const std::string& suffix) { return fs::path(p.string() + suffix); }
+fs::path WithSuffix(const fs::path& p, const std::string& suffix) {
+    return fs::path(p.string() + suffix);
+}
 
-// Renames a damaged file (and its write-ahead log, which belongs to it and
-// must never be replayed onto another file) to <name>.corrupt-<unix time>.
+// Renames a damaged file to <name>.corrupt-<unix time>. SQLite usually drops
+// the file's write-ahead log when the failed connection closes; one that is
+// left belongs to the damaged file and must never be replayed onto another,
+// so it goes aside too.
 // Returns the new name, or empty when the file could not be moved.
 std::string SetAside(const fs::path& path) {
     std::error_code ec;
@@ -310,9 +314,15 @@ void Set(const std::string& key, Value v) {
         BindText(st, 1, key);
         sqlite3_bind_int(st, 2, int(v.type));
         switch (v.type) {
-            case Prefs::Type::Int: sqlite3_bind_int(st, 3, v.i); break;
-            case Prefs::Type::Float: sqlite3_bind_double(st, 3, double(v.f)); break;
-            case Prefs::Type::String: BindText(st, 3, v.s); break;
+            case Prefs::Type::Int:
+                sqlite3_bind_int(st, 3, v.i);
+                break;
+            case Prefs::Type::Float:
+                sqlite3_bind_double(st, 3, double(v.f));
+                break;
+            case Prefs::Type::String:
+                BindText(st, 3, v.s);
+                break;
         }
         RunWrite(st, key);
     }
@@ -389,7 +399,8 @@ std::string Prefs::DataDir() {
 std::string Prefs::DefaultDataDir() {
     char* p = SDL_GetPrefPath("QuilloStudio", "Quillo");
     if (!p) {
-        LogError(std::string("prefs: no per-user data folder (") + SDL_GetError() + "), using the current folder");
+        LogError(std::string("prefs: no per-user data folder (") + SDL_GetError() +
+                 "), using the current folder");
         return ".";
     }
     std::string dir(p);
@@ -416,8 +427,12 @@ std::string Prefs::GetString(const std::string& key, const std::string& def) {
     return v ? v->s : def;
 }
 
-void Prefs::SetInt(const std::string& key, int32_t value) { Set(key, Value{Type::Int, value, 0.f, {}}); }
-void Prefs::SetFloat(const std::string& key, float value) { Set(key, Value{Type::Float, 0, value, {}}); }
+void Prefs::SetInt(const std::string& key, int32_t value) {
+    Set(key, Value{Type::Int, value, 0.f, {}});
+}
+void Prefs::SetFloat(const std::string& key, float value) {
+    Set(key, Value{Type::Float, 0, value, {}});
+}
 void Prefs::SetString(const std::string& key, const std::string& value) {
     Set(key, Value{Type::String, 0, 0.f, value});
 }

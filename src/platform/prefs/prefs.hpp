@@ -15,7 +15,7 @@ namespace qe {
 // start (prefs.db.bak) is used instead. Before Open (and after Close) the
 // store lives in memory only.
 class Prefs final {
-public:
+  public:
     enum class Type : uint8_t { Int = 0, Float = 1, String = 2 };
 
     struct Entry {
