@@ -371,7 +371,8 @@ bool Prefs::Open(const std::string& dirName) {
                 LogError("prefs: the last good copy " + bak.string() + " is unusable (" +
                          (ec ? ec.message() : a.reason) + "); starting with an empty store");
                 for (const char* sfx : {"", "-wal", "-shm"}) RemoveQuietly(WithSuffix(path, sfx));
-                SetAside(bak);
+                // A copy that merely could not be opened this time stays for the next run.
+                if (ec || a.outcome == Outcome::Damaged) SetAside(bak);
             }
             if (TryOpen(path, a)) {
                 Adopt(a, dir);
