@@ -1,0 +1,58 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace qe {
+
+// The preference store: typed keys (32-bit int, 32-bit float, string) kept in
+// memory and written through to SQLite (WAL) in `<dir>/prefs.db`.
+//
+// Reads come from memory and never create a key. Every Set/Delete reaches the
+// database before it returns, so killing the process loses nothing; Save()
+// checkpoints the log into the main file so a power cut loses nothing either.
+// A damaged store is set aside at Open and the copy made at the last clean
+// start (prefs.db.bak) is used instead. Before Open (and after Close) the
+// store lives in memory only.
+class Prefs final {
+  public:
+    enum class Type : uint8_t { Int = 0, Float = 1, String = 2 };
+
+    struct Entry {
+        std::string key;
+        Type type = Type::Int;
+        int32_t i = 0;
+        float f = 0.f;
+        std::string s;
+    };
+
+    // Opens or creates dir/prefs.db (and dir). False only when no file store
+    // could be opened at all; the store then works in memory for this run.
+    static bool Open(const std::string& dir);
+    // Makes the written values durable, closes the file and empties the store.
+    static void Close();
+    // The folder of the open store; empty when working in memory.
+    static std::string DataDir();
+    // The platform's per-user data folder for the game, without a trailing slash.
+    static std::string DefaultDataDir();
+
+    // A missing key or one of another type reads as `def`.
+    static int32_t GetInt(const std::string& key, int32_t def = 0);
+    static float GetFloat(const std::string& key, float def = 0.f);
+    static std::string GetString(const std::string& key, const std::string& def = "");
+    // A Set replaces the key's value and, if it differs, its type.
+    static void SetInt(const std::string& key, int32_t value);
+    static void SetFloat(const std::string& key, float value);
+    static void SetString(const std::string& key, const std::string& value);
+
+    static bool HasKey(const std::string& key);
+    static void DeleteKey(const std::string& key);
+    static void DeleteAll();
+    // Moves everything written into the main database file and syncs it.
+    static void Save();
+
+    // Every key, sorted by key.
+    static std::vector<Entry> All();
+};
+
+}  // namespace qe
