@@ -29,10 +29,8 @@ class Handler(BaseHTTPRequestHandler):
         with lock:
             count[0] += 1
             status = 500 if count[0] <= cfg.get("fail_first", 0) else cfg.get("status", 200)
-            with open(os.path.join(d, "requests.jsonl"), "a") as f:
-                f.write(json.dumps({"method": method, "path": self.path, "status": status,
-                                    "ctype": self.headers.get("Content-Type"),
-                                    "body": body.decode("utf-8", "replace")}) + "\n")
+            with open(os.path.join(d, "arrived"), "a") as f:
+                f.write("x")
         time.sleep(cfg.get("delay", 0))
         out = cfg.get("body", "").encode() * cfg.get("repeat", 1)
         try:
@@ -41,8 +39,15 @@ class Handler(BaseHTTPRequestHandler):
             self.send_header("Content-Length", str(len(out)))
             self.end_headers()
             self.wfile.write(out)
+            self.wfile.flush()
         except OSError:
-            pass
+            return
+        # Recorded once answered, so an abandoned request never counts as delivered.
+        with lock:
+            with open(os.path.join(d, "requests.jsonl"), "a") as f:
+                f.write(json.dumps({"method": method, "path": self.path, "status": status,
+                                    "ctype": self.headers.get("Content-Type"),
+                                    "body": body.decode("utf-8", "replace")}) + "\n")
     def do_GET(self):
         self.serve("GET")
     def do_POST(self):
@@ -100,6 +105,12 @@ void LoopbackServer::Stop() {
 
 std::string LoopbackServer::Url(const std::string& path) const {
     return "http://127.0.0.1:" + std::to_string(port_) + path;
+}
+
+size_t LoopbackServer::Arrivals() const {
+    std::error_code ec;
+    auto n = std::filesystem::file_size(dir_ / "arrived", ec);
+    return ec ? 0 : size_t(n);
 }
 
 std::vector<nlohmann::json> LoopbackServer::Requests() const {

@@ -9,7 +9,7 @@
 
 // A small HTTP server on 127.0.0.1 for the service tests: a python3 script on
 // a free port that answers every request from config.json (status, body,
-// delay, fail_first, repeat) and records each request in requests.jsonl.
+// delay, fail_first, repeat) and records each answered request in requests.jsonl.
 class LoopbackServer final {
 public:
     explicit LoopbackServer(const std::filesystem::path& dir);
@@ -22,7 +22,9 @@ public:
     bool Start();  // false when the server did not come up within a few seconds
     void Stop();
     std::string Url(const std::string& path = "/") const;
-    // Every request so far: {"method", "path", "status", "ctype", "body"}.
+    // Requests received so far, answered or not.
+    size_t Arrivals() const;
+    // Every answered request: {"method", "path", "status", "ctype", "body"}.
     std::vector<nlohmann::json> Requests() const;
 
     // A loopback port with nobody listening (connection refused).

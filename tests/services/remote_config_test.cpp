@@ -51,7 +51,7 @@ protected:
         PumpFramesUntil([&] { return got.has_value(); });
         return got;
     }
-    size_t Gets() const { return server_->Requests().size(); }
+    size_t Gets() const { return server_->Arrivals(); }
     static bool LoggedError(const std::string& part) {
         for (const auto& l : qe::LogLines())
             if (l.error && l.text.find(part) != std::string::npos) return true;
