@@ -1,6 +1,7 @@
 #include "platform/resources/template_loader.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <map>
 #include <set>
@@ -193,7 +194,7 @@ void TemplateLoader::ParseAttributes(const Json& obj, const Where& where, Attrib
         else Fail(where, "\"active\": expected a bool");
     }
     if (auto it = obj.find("rotation"); it != obj.end()) {
-        if (it->is_number()) a.rotation = it->get<float>();
+        if (it->is_number() && std::fabs(it->get<double>()) <= 1e9) a.rotation = float(it->get<double>());
         else Fail(where, "\"rotation\": expected a number of degrees");
     }
     auto vec = [&](const char* key, float fill, std::optional<Vec3>& out) {
