@@ -119,6 +119,8 @@ TEST_F(TemplateTest, PrefabInstanceTakesInstanceAttributesOverridesAndAdditions)
     EXPECT_EQ(rootLinker->obj.Get(), level);
     EXPECT_EQ(bodyLinker->target.Get(), hero->GetComponent<rt::Target>());
     EXPECT_EQ(bodyLinker->obj.Get(), hero);
+    EXPECT_EQ(body->GetComponent<rt::Target>()->hp, 4);  // override below the root
+    EXPECT_EQ(hero->GetComponent<rt::Target>()->hp, 10);
 
     // Added component and child, with a ref to the level's string id.
     auto* extra = hero->GetComponent<rt::Mover>();
@@ -210,6 +212,12 @@ const BrokenCase kBroken[] = {
     {"override of a component the prefab lacks", nullptr,
      LEVEL(R"({ "id": 7, "name": "Inst", "prefab": "Hero", "overrides": { "Recorder": { "value": 1 } } })"),
      {R"(levels/broken.json: object "Inst" (id 7): overrides: the prefab's root has no component "Recorder")"}},
+    {"override below the root lacking the component", nullptr,
+     LEVEL(R"({ "id": 7, "name": "Inst", "prefab": "Hero", "overrides": { "Body:Mover": {} } })"),
+     {R"(levels/broken.json: object "Inst" (id 7): overrides: "Body" has no component "Mover")"}},
+    {"override path without such a child", nullptr,
+     LEVEL(R"({ "id": 7, "name": "Inst", "prefab": "Hero", "overrides": { "Arm:Target": {} } })"),
+     {R"(levels/broken.json: object "Inst" (id 7): overrides: the prefab has no child "Arm")"}},
     {"field set twice through a base name", nullptr,
      LEVEL(R"({ "id": 7, "name": "Inst", "prefab": "Hero",
                 "overrides": { "CharacterBase": { "speed": 1 }, "Hero": { "speed": 2 } } })"),

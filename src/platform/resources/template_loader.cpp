@@ -380,17 +380,31 @@ void TemplateLoader::ApplyOverrides(GameObject& go, const Json& overrides, FileS
         return;
     }
     for (auto it = overrides.begin(); it != overrides.end() && !Stop(); ++it) {
-        const std::string& typeName = it.key();
-        Component* c = go.GetComponentByTypeName(typeName);
+        // "Type" names a component of the prefab's root, "Child/Path:Type" one further down.
+        const std::string& key = it.key();
+        const size_t colon = key.rfind(':');
+        const std::string typeName = colon == std::string::npos ? key : key.substr(colon + 1);
+        const GameObject* holder = &go;
+        if (colon != std::string::npos) {
+            Transform* t = go.transform().Find(key.substr(0, colon));
+            if (!t) {
+                Fail(where, "overrides: the prefab has no child \"" + key.substr(0, colon) + "\"");
+                continue;
+            }
+            holder = &t->gameObject();
+        }
+        Component* c = holder->GetComponentByTypeName(typeName);
         if (!c) {
             Fail(where, "overrides: " +
-                            std::string(TypeRegistry::Get().Find(typeName) ? "the prefab's root has no component \""
-                                                                          : "unknown component type \"") +
+                            (TypeRegistry::Get().Find(typeName)
+                                 ? std::string(holder == &go ? "the prefab's root" : "\"" + holder->name + "\"") +
+                                       " has no component \""
+                                 : std::string("unknown component type \"")) +
                             typeName + "\"");
             continue;
         }
         if (!it.value().is_object()) {
-            Fail(where, "overrides: " + typeName + ": expected an object of fields");
+            Fail(where, "overrides: " + key + ": expected an object of fields");
             continue;
         }
         const TypeInfo* info = TypeRegistry::Get().Find(typeid(*c));

@@ -19,7 +19,8 @@
 //   "components": [ { "type": "Pin", "enabled": true, "fields": { "speed": 2 } } ]
 //   "children": [ ...objects... ]
 //   "prefab":   "Hero" -> assets/prefabs/Hero.json, instantiated in place
-//   "overrides": { "CharacterBase": { "speed": 2.5 } }   prefab instances only
+//   "overrides": { "CharacterBase": { "speed": 2.5 },     prefab instances only
+//                  "Body/Arm:Sprite": { "order": 3 } }   a component below the root
 // Keys starting with '_' are ignored (notes, editor data); any other unknown
 // key is an error, so a typo never passes silently.
 //
@@ -34,7 +35,8 @@
 // its own; the instance's "id" names the prefab's root in the outer file. The
 // instance's name, tag, layer, active flag and transform replace the prefab
 // root's, "overrides" sets fields of the root's components (the first
-// component that is, or derives from, the named type), and the instance may
+// component that is, or derives from, the named type; "Path:Type" reaches a
+// descendant by its name path), and the instance may
 // add "components" and "children" of its own. Overrides and added parts live
 // in the outer file, so their refs name outer ids.
 //
