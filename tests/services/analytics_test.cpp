@@ -4,9 +4,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <memory>
 #include <set>
+#include <thread>
 
 #include "loopback_server.hpp"
 #include "platform/core/log.hpp"
@@ -61,14 +63,22 @@ protected:
         ASSERT_TRUE(server_->Start());
     }
     // Event ids of every batch the collector acknowledged, in arrival order.
-    std::vector<std::string> AcknowledgedIds() const {
+    // The collector records a batch just after answering it, so give the
+    // record a moment to catch up with the uploader (bounded).
+    std::vector<std::string> AcknowledgedIds(size_t expected) const {
         std::vector<std::string> ids;
-        for (const auto& r : server_->Requests()) {
-            if (r["status"] != 200) continue;
-            EXPECT_EQ(r["method"], "POST");
-            EXPECT_EQ(r["ctype"], "application/json");
-            for (const auto& e : json::parse(r["body"].get<std::string>())) ids.push_back(e["id"]);
-        }
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        do {
+            ids.clear();
+            for (const auto& r : server_->Requests()) {
+                if (r["status"] != 200) continue;
+                EXPECT_EQ(r["method"], "POST");
+                EXPECT_EQ(r["ctype"], "application/json");
+                for (const auto& e : json::parse(r["body"].get<std::string>())) ids.push_back(e["id"]);
+            }
+            if (ids.size() >= expected) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        } while (std::chrono::steady_clock::now() < deadline);
         return ids;
     }
     std::filesystem::path dir_;
@@ -159,7 +169,7 @@ TEST_F(AnalyticsTest, UploadSurvivesFailingCollectorAndDeliversEachEventOnce) {
     }
     for (const auto& l : ReadLines(dir_ / FileAnalyticsSink::kFileName)) logged.push_back(l["id"]);
 
-    auto ids = AcknowledgedIds();
+    auto ids = AcknowledgedIds(logged.size());
     EXPECT_EQ(ids, logged) << "every event exactly once, in order";
     EXPECT_EQ(std::set<std::string>(ids.begin(), ids.end()).size(), 10u);
     auto requests = server_->Requests();
@@ -200,7 +210,7 @@ TEST_F(AnalyticsTest, EventsOfAKilledRunAreSentByTheNextRun) {
     qe::EventUploader next((dir_ / FileAnalyticsSink::kOutboxName).string(), server_->Url("/collect"), kQuickRetry);
     EXPECT_TRUE(next.WaitUntilSent(20));
     EXPECT_EQ(next.Outstanding(), 0);
-    EXPECT_EQ(AcknowledgedIds(), logged);
+    EXPECT_EQ(AcknowledgedIds(logged.size()), logged);
 }
 
 TEST_F(AnalyticsTest, UnreadableOutboxIsSetAsideAndUploadGoesOn) {
@@ -212,7 +222,7 @@ TEST_F(AnalyticsTest, UnreadableOutboxIsSetAsideAndUploadGoesOn) {
     EXPECT_TRUE(std::filesystem::exists(dir_ / (std::string(FileAnalyticsSink::kOutboxName) + ".broken")));
     sink.LogEvent("open_app");
     EXPECT_TRUE(sink.journal().uploader()->WaitUntilSent(20));
-    EXPECT_EQ(AcknowledgedIds().size(), 1u);
+    EXPECT_EQ(AcknowledgedIds(1).size(), 1u);
 }
 
 TEST_F(AnalyticsTest, StopAbandonsAHangingPostAndKeepsItsEvents) {
@@ -229,7 +239,7 @@ TEST_F(AnalyticsTest, StopAbandonsAHangingPostAndKeepsItsEvents) {
     server_->Configure({{"status", 200}, {"body", "{}"}});
     qe::EventUploader again(outbox, server_->Url("/collect"), kQuickRetry);
     EXPECT_TRUE(again.WaitUntilSent(20));
-    EXPECT_EQ(AcknowledgedIds(), std::vector<std::string>{"e1"});
+    EXPECT_EQ(AcknowledgedIds(1), std::vector<std::string>{"e1"});
 }
 
 }  // namespace

@@ -15,6 +15,8 @@ class Transform;
 class Collider2D;
 struct Collision2D;
 struct PointerEventData;
+template <class T>
+class Describer;  // platform/core/type_registry.hpp
 
 // Behaviour attached to a scene object. The engine calls the hooks; see
 // World for the order within a frame.

@@ -32,7 +32,8 @@ Component* GameObject::GetComponentByTypeName(std::string_view typeName) const {
     auto& reg = TypeRegistry::Get();
     for (auto& c : components_) {
         if (c->IsDestroyed()) continue;
-        if (const TypeInfo* info = reg.Find(typeid(*c)); info && info->IsA(typeName)) return c.get();
+        const Component& comp = *c;
+        if (const TypeInfo* info = reg.Find(typeid(comp)); info && info->IsA(typeName)) return c.get();
     }
     return nullptr;
 }

@@ -13,7 +13,8 @@ struct LogLine {
 
 void Log(std::string_view text);
 void LogError(std::string_view text);
-const std::vector<LogLine>& LogLines();
+// A copy: worker threads may log while the main thread reads.
+std::vector<LogLine> LogLines();
 void ClearLog();
 void SetLogEcho(bool echo);
 

@@ -258,7 +258,9 @@ struct FieldCodec<float> {
     static const char* Kind() { return "float"; }
     static bool Read(const Json& j, float& v, LoadContext&, std::string& err) {
         if (!j.is_number()) { err = "expected a number"; return false; }
-        v = j.get<float>();
+        double d = j.get<double>();
+        if (!(d >= -3.4e38 && d <= 3.4e38)) { err = "number out of range"; return false; }
+        v = float(d);
         return true;
     }
     static Json Write(float v) { return v; }

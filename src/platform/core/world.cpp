@@ -39,6 +39,12 @@ void World::AttachComponent(GameObject& go, std::unique_ptr<Component> c) {
 
 void World::RefreshComponent(Component& c, bool objectActive) {
     if (c.destroyed_ || (c.destroyQueued_ && !c.enableState_)) return;
+    if (awakeBatch_ > 0 && !c.awoken_) {
+        // Still being built: it wakes when the batch ends.
+        if (std::find(batchObjects_.begin(), batchObjects_.end(), c.owner_) == batchObjects_.end())
+            batchObjects_.push_back(c.owner_);
+        return;
+    }
     if (objectActive && !c.awoken_) {
         c.awoken_ = true;
         c.Awake();

@@ -51,7 +51,7 @@ public:
     static Json Describe(const Component& c);
     static Json DescribeObject(const GameObject& go);
 
-private:
+    // Builds an already parsed document (a scene file given by path).
     static bool Build(const Json& doc, const std::string& label, Transform* parent, std::vector<GameObject*>& roots);
 };
 

@@ -1,0 +1,187 @@
+#include "app/application.hpp"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "app/script_driver.hpp"
+#include "platform/core/log.hpp"
+#include "platform/core/scene_manager.hpp"
+#include "platform/core/settings.hpp"
+#include "platform/core/world.hpp"
+#include "platform/prefs/prefs.hpp"
+#include "platform/resources/resources.hpp"
+#include "platform/services/network.hpp"
+#include "platform/services/services_config.hpp"
+#include "platform/time/clock.hpp"
+#include "platform/time/random.hpp"
+#include "platform/time/time.hpp"
+
+namespace quillo {
+
+namespace {
+constexpr float kHeadlessFrame = 1.0f / 60.0f;
+// A headless run without a script plays this much game time and stops.
+constexpr int kHeadlessDefaultFrames = 60 * 60;
+}  // namespace
+
+Application& Application::Get() {
+    static Application app;
+    return app;
+}
+
+bool Application::BuildStartScene(const std::string& scene) {
+    if (scene.empty()) {
+        qe::SceneManager::LoadScene(0);
+        return true;
+    }
+    bool numeric = scene.find_first_not_of("0123456789") == std::string::npos;
+    if (numeric) {
+        qe::SceneManager::LoadScene(std::stoi(scene));
+    } else {
+        qe::SceneManager::LoadScene(scene);
+    }
+    return true;
+}
+
+bool Application::Init(const CommandLine& cl) {
+    headless_ = cl.headless;
+    if (cl.seed) qe::Random::InitState(*cl.seed);
+    if (!cl.clock.empty() && !qe::Clock::SetLocal(cl.clock)) {
+        std::fprintf(stderr, "--clock: cannot read \"%s\" (want YYYY-MM-DDTHH:MM:SS)\n", cl.clock.c_str());
+        return false;
+    }
+    qe::Settings::Load(cl.settings);
+
+    std::string dataDir = cl.dataDir.empty() ? qe::Prefs::DefaultDataDir() : cl.dataDir;
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    if (!qe::Prefs::Open(dataDir)) qe::LogError("preferences: running without a store on disk");
+    qe::ServicesConfig::SetDataDir(dataDir);
+    WireDriverHooks();
+
+    qe::SceneManager::SetBuilder([](int index, const std::string& name) {
+        if (name.ends_with(".json")) return BuildSceneFromFile(name);
+        return qe::Resources::BuildScene(index, name);
+    });
+
+    if (!cl.script.empty()) {
+        driver_ = std::make_unique<ScriptDriver>();
+        driver_->SetReportPath(cl.report);
+        if (!driver_->Load(cl.script)) {
+            std::fprintf(stderr, "%s\n", driver_->error().c_str());
+            if (!cl.report.empty()) driver_->WriteReport(cl.report);
+            return false;
+        }
+    }
+    reportPath_ = cl.report;
+    BuildStartScene(cl.scene);
+    initialised_ = true;
+    lastTicks_ = SDL_GetTicks64();
+    return true;
+}
+
+namespace {
+nlohmann::json ReadJsonLines(const std::string& path) {
+    nlohmann::json out = nlohmann::json::array();
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty()) continue;
+        auto j = nlohmann::json::parse(line, nullptr, false);
+        if (!j.is_discarded()) out.push_back(std::move(j));
+    }
+    return out;
+}
+}  // namespace
+
+// A scene given as a file path (tools and test fixtures).
+bool Application::BuildSceneFromFile(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) {
+        qe::LogError("scene: cannot open " + path);
+        return false;
+    }
+    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    if (doc.is_discarded()) {
+        qe::LogError("scene: " + path + " is not valid JSON");
+        return false;
+    }
+    std::vector<qe::GameObject*> roots;
+    return qe::Resources::Build(doc, path, nullptr, roots);
+}
+
+void Application::WireDriverHooks() {
+    auto& h = ScriptDriver::hooks();
+    h.setNetwork = [](bool online) { qe::Network::SetOverride(online); };
+    h.analyticsEvents = [] { return ReadJsonLines(qe::ServicesConfig::DataPath("analytics.jsonl")); };
+    h.attributionEvents = [] { return ReadJsonLines(qe::ServicesConfig::DataPath("attribution.jsonl")); };
+}
+
+void Application::PumpEvents() {
+    if (headless_) return;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) quitRequested_ = true;
+    }
+}
+
+void Application::Iterate() {
+    PumpEvents();
+    float dt = kHeadlessFrame;
+    if (!headless_) {
+        uint64_t now = SDL_GetTicks64();
+        dt = float(now - lastTicks_) / 1000.0f;
+        lastTicks_ = now;
+    }
+    qe::World::Get().Step(dt);
+}
+
+void Application::SetPaused(bool paused) {
+    if (paused_ == paused) return;
+    paused_ = paused;
+    qe::World::Get().BroadcastApplicationPause(paused);
+    // The OS may end a backgrounded app without warning.
+    if (paused) qe::Prefs::Save();
+}
+
+void Application::Quit() {
+    qe::World::Get().BroadcastApplicationQuit();
+    qe::Prefs::Save();
+}
+
+int Application::Run() {
+    if (driver_) {
+        int code = driver_->Run(*this);
+        if (!reportPath_.empty()) driver_->WriteReport(reportPath_);
+        return code;
+    }
+    if (headless_) {
+        for (int i = 0; i < kHeadlessDefaultFrames && !quitRequested_; ++i) Iterate();
+        Quit();
+        return 0;
+    }
+    while (!quitRequested_) {
+        uint64_t frameStart = SDL_GetTicks64();
+        Iterate();
+        int fps = qe::Time::targetFrameRate() > 0 ? qe::Time::targetFrameRate() : 60;
+        uint64_t spent = SDL_GetTicks64() - frameStart;
+        uint64_t budget = 1000u / uint64_t(fps);
+        if (spent < budget) SDL_Delay(uint32_t(budget - spent));
+    }
+    Quit();
+    return 0;
+}
+
+void Application::Shutdown() {
+    if (!initialised_) return;
+    initialised_ = false;
+    qe::Prefs::Save();
+    qe::World::Get().Reset();
+    qe::Prefs::Close();
+}
+
+}  // namespace quillo

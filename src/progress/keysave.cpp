@@ -1,0 +1,10 @@
+#include "progress/keysave.hpp"
+
+namespace quillo {
+
+qe::Event<>& Keysave::ac_SoundWaterOff() {
+    static qe::Event<> e;
+    return e;
+}
+
+}  // namespace quillo
