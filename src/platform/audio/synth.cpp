@@ -149,8 +149,14 @@ struct NoiseGen {
 void RenderTone(const Tone& t, size_t startFrame, std::vector<float>& buf, size_t frames, bool wrap) {
     const size_t len = size_t(std::llround(t.duration * Synth::kRate));
     if (len == 0 || frames == 0) return;
-    const double attack = std::min(std::max(t.attack, kMinAttack) * Synth::kRate, double(len));
-    const double release = std::min(std::max(t.release, kMinRelease) * Synth::kRate, double(len));
+    double attack = std::max(t.attack, kMinAttack) * Synth::kRate;
+    double release = std::max(t.release, kMinRelease) * Synth::kRate;
+    if (attack + release > double(len)) {
+        // Too short for both fades: shrink them in proportion so the sound still peaks.
+        const double k = double(len) / (attack + release);
+        attack *= k;
+        release *= k;
+    }
     const double decay = t.decay * Synth::kRate;
     const double relStart = double(len) - release;
     auto pre = [&](double i) {
