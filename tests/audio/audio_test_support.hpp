@@ -11,6 +11,9 @@
 
 namespace audio_test {
 
+// Tests need the dummy driver whatever the runner sets (an explicit choice is kept).
+inline const bool kDummyAudio = (setenv("SDL_AUDIODRIVER", "dummy", 0), setenv("SDL_VIDEODRIVER", "dummy", 0), true);
+
 inline size_t Frames(const std::vector<int16_t>& s) { return s.size() / 2; }
 
 inline double Peak(const std::vector<int16_t>& s) {

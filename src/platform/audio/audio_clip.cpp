@@ -45,13 +45,23 @@ bool DecodeWav(const std::string& path, std::vector<int16_t>& out, std::string& 
     }
     SDL_AudioStream* stream =
         SDL_NewAudioStream(spec.format, spec.channels, spec.freq, AUDIO_S16SYS, Synth::kChannels, Synth::kRate);
-    bool ok = stream && SDL_AudioStreamPut(stream, buf, int(len)) == 0 && SDL_AudioStreamFlush(stream) == 0;
-    if (ok) {
-        out.resize(size_t(SDL_AudioStreamAvailable(stream)) / sizeof(int16_t));
-        const int got = SDL_AudioStreamGet(stream, out.data(), int(out.size() * sizeof(int16_t)));
-        ok = got >= 0;
-        if (ok) out.resize(size_t(got) / sizeof(int16_t));
+    // SDL's resampler keeps back a few hundred frames at the end even when flushed;
+    // feed it silence past the end and cut the result to the exact length.
+    const int frameBytes = int(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
+    const size_t frames = frameBytes > 0 ? len / Uint32(frameBytes) : 0;
+    const size_t want = size_t(std::llround(double(frames) * Synth::kRate / std::max(1, spec.freq)));
+    std::vector<Uint8> pad(size_t(std::max(1, spec.freq / 10) * std::max(1, frameBytes)), spec.silence);
+    bool ok = stream && SDL_AudioStreamPut(stream, buf, int(len)) == 0 &&
+              SDL_AudioStreamPut(stream, pad.data(), int(pad.size())) == 0 && SDL_AudioStreamFlush(stream) == 0;
+    out.clear();
+    int16_t part[4096];
+    while (ok && out.size() < want * Synth::kChannels) {
+        const int got = SDL_AudioStreamGet(stream, part, int(sizeof part));
+        if (got < 0) ok = false;
+        if (got <= 0) break;
+        out.insert(out.end(), part, part + got / int(sizeof(int16_t)));
     }
+    out.resize(want * Synth::kChannels, 0);
     if (!ok) err = SDL_GetError();
     if (stream) SDL_FreeAudioStream(stream);
     SDL_FreeWAV(buf);
