@@ -73,7 +73,7 @@ TEST_F(AudioSourceTest, ALoopOutlivesItsClipLengthWhileMuted) {
     qe::AudioSource* loop = MakeSource("short_loop", true, true);
     loop->SetMute(true);
     qe::AudioSource* once = MakeSource("short_loop", false, true);  // same clip, started later
-    ASSERT_TRUE(audio_test::WaitFor([&] { return !once->isPlaying(); }));
+    ASSERT_TRUE(audio_test::WaitFor([&] { return !once->isPlaying() && gFinished > 0; }));
     EXPECT_TRUE(loop->isPlaying());
     EXPECT_EQ(Vol(loop->channel()), 0);
     EXPECT_EQ(gFinished, 1) << "only the one-shot ended";

@@ -159,6 +159,17 @@ TEST(Synth, LoopLengthIsExactAndTheSeamIsContinuous) {
     }
 }
 
+TEST(Synth, ALayerLongerThanItsLoopCrossfadesIntoItself) {
+    const auto s = qe::Synth::Render(Json::parse(
+        R"({"loop":true,"duration":0.5,"layers":[{"freq":220,"duration":0.6,"attack":0.1,"release":0.1,"volume":0.5}]})"));
+    ASSERT_EQ(Frames(s), 22050u);
+    int maxStep = 0;
+    for (size_t i = 2; i < s.size(); ++i) maxStep = std::max(maxStep, std::abs(s[i] - s[i - 2]));
+    EXPECT_LE(std::abs(s[s.size() - 2] - s[0]), maxStep + 1);
+    // Where the wrapped fade-out overlaps the fade-in the level holds up instead of starting from silence.
+    EXPECT_GT(Peak(std::vector<int16_t>(s.begin(), s.begin() + 2 * 2205)), 0.4);  // 0.25 if cut
+}
+
 TEST(Synth, ShippedDefinitionsRenderCleanly) {
     qe::SoundBank::Reload();
     const auto names = qe::SoundBank::Names();

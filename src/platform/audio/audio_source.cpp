@@ -31,10 +31,11 @@ float AudioSource::Effective(float scale) const { return mute ? 0.0f : std::clam
 void AudioSource::Play() {
     AudioSystem& sys = AudioSystem::Get();
     paused_ = false;
-    if (!sys.IsOpen() || clip.empty()) return;  // silent: not even worth rendering the clip
-    AudioClip* c = AudioClip::Load(clip);
+    if (!sys.IsOpen()) return;  // silent: not even worth rendering the clip
+    AudioClip* c = clip.empty() ? nullptr : AudioClip::Load(clip);
     if (!c) {
-        Stop();
+        sys.Stop(main_);
+        main_ = {};
         return;
     }
     main_ = sys.Play(*c->Pitched(pitch), loop, Effective(1), main_);

@@ -51,7 +51,9 @@
 //
 // Music loops add "loop": true and optionally "beats" (loop length, default the longest
 // voice). A loop is exactly beats * 60 / bpm seconds, rounded to the sample, and tails that
-// run past the end wrap to the start, so the clip repeats without a seam.
+// run past the end wrap to the start, so the clip repeats without a seam. A loop of
+// layers alone gives its length in seconds as "duration"; a layer longer than the loop
+// wraps too, so its fade-out crossfades with its own fade-in (steady hums and whirs).
 namespace qe {
 
 class Synth final {
