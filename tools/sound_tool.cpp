@@ -38,8 +38,8 @@ int main(int argc, char** argv) {
         const auto samples = qe::Synth::Render(*def, name);
         if (samples.empty()) return 1;
         if (!qe::Synth::WriteWav(argv[3], samples)) return 1;
-        std::printf("%s: %.3f s -> %s\n", name.c_str(), double(samples.size() / qe::Synth::kChannels) / qe::Synth::kRate,
-                    argv[3]);
+        std::printf("%s: %.3f s -> %s\n", name.c_str(),
+                    double(samples.size() / qe::Synth::kChannels) / qe::Synth::kRate, argv[3]);
         return 0;
     }
     return Usage();

@@ -44,7 +44,7 @@ bool LoggedError(const std::string& part) {
 }
 
 class AudioClipTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         oldRoot_ = qe::AssetRoot();
         root_ = fs::temp_directory_path() / ("quillo_clip_test_" + std::to_string(::getpid()));
@@ -124,7 +124,8 @@ TEST_F(AudioClipTest, ClipsAreCachedByNameUntilTheAssetRootChanges) {
     // Another root with another definition of the same name.
     const fs::path other = root_ / "other";
     fs::create_directories(other / "audio");
-    std::ofstream(other / "audio/sounds.json") << R"({"synthonly": {"layers": [{"freq": 660, "duration": 0.1}]}})";
+    std::ofstream(other / "audio/sounds.json")
+        << R"({"synthonly": {"layers": [{"freq": 660, "duration": 0.1}]}})";
     qe::SetAssetRoot(other.string());
     qe::AudioClip* b = qe::AudioClip::Load("synthonly");
     ASSERT_NE(b, nullptr);

@@ -16,10 +16,12 @@ namespace {
 
 // Counts sounds that ended or were cut off, to tell a kept loop from a restarted one.
 std::atomic<int> gFinished{0};
-void OnFinished(int) { ++gFinished; }
+void OnFinished(int) {
+    ++gFinished;
+}
 
 class AudioSourceTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(qe::AudioSystem::Get().Init()) << "the dummy driver opens";
         qe::AudioClip::Create("loop_tone", audio_test::Sine(1.0, 220));
@@ -85,7 +87,7 @@ TEST_F(AudioSourceTest, VolumeMapsToTheChannelThroughTheMasterVolume) {
     struct Case {
         float volume, master;
         int channelVolume;
-    } cases[] = {{1, 1, 128}, {0.5f, 1, 64}, {0.25f, 1, 32}, {0, 1, 0},  {1.5f, 1, 128},
+    } cases[] = {{1, 1, 128}, {0.5f, 1, 64}, {0.25f, 1, 32},   {0, 1, 0}, {1.5f, 1, 128},
                  {-1, 1, 0},  {1, 0.5f, 64}, {0.5f, 0.5f, 32}, {1, 0, 0}, {1, 2, 128}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "volume " << c.volume << " master " << c.master);

@@ -12,9 +12,12 @@
 namespace audio_test {
 
 // Tests need the dummy driver whatever the runner sets (an explicit choice is kept).
-inline const bool kDummyAudio = (setenv("SDL_AUDIODRIVER", "dummy", 0), setenv("SDL_VIDEODRIVER", "dummy", 0), true);
+inline const bool kDummyAudio =
+    (setenv("SDL_AUDIODRIVER", "dummy", 0), setenv("SDL_VIDEODRIVER", "dummy", 0), true);
 
-inline size_t Frames(const std::vector<int16_t>& s) { return s.size() / 2; }
+inline size_t Frames(const std::vector<int16_t>& s) {
+    return s.size() / 2;
+}
 
 inline double Peak(const std::vector<int16_t>& s) {
     int peak = 0;
@@ -34,7 +37,8 @@ inline std::vector<int16_t> Sine(double seconds, double hz, double level = 0.5) 
     const size_t n = size_t(std::llround(seconds * qe::Synth::kRate));
     std::vector<int16_t> out(n * 2);
     for (size_t i = 0; i < n; ++i) {
-        const auto v = int16_t(std::lround(level * 32767 * std::sin(2 * M_PI * hz * double(i) / qe::Synth::kRate)));
+        const auto v =
+            int16_t(std::lround(level * 32767 * std::sin(2 * M_PI * hz * double(i) / qe::Synth::kRate)));
         out[2 * i] = out[2 * i + 1] = v;
     }
     return out;

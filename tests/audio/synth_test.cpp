@@ -37,29 +37,33 @@ struct ShapeCase {
 
 TEST(Synth, RendersLengthPeakAndLeadingSilence) {
     const ShapeCase cases[] = {
-        {"sine", R"({"layers":[{"freq":440,"duration":0.25,"volume":0.5,"attack":0.01,"release":0.01}]})", 11025, 0.49,
-         0.5, 0},
-        {"delayed layer", R"({"layers":[{"freq":300,"delay":0.1,"duration":0.2,"volume":0.4}]})", 13230, 0.39, 0.4,
-         4410},
-        {"square", R"({"layers":[{"wave":"square","freq":220,"duration":0.1,"volume":0.3}]})", 4410, 0.27, 0.33, 0},
-        {"layers add up", R"({"layers":[{"freq":200,"duration":0.3,"volume":0.3},{"freq":200,"duration":0.3,"volume":0.3}]})",
+        {"sine", R"({"layers":[{"freq":440,"duration":0.25,"volume":0.5,"attack":0.01,"release":0.01}]})",
+         11025, 0.49, 0.5, 0},
+        {"delayed layer", R"({"layers":[{"freq":300,"delay":0.1,"duration":0.2,"volume":0.4}]})", 13230, 0.39,
+         0.4, 4410},
+        {"square", R"({"layers":[{"wave":"square","freq":220,"duration":0.1,"volume":0.3}]})", 4410, 0.27,
+         0.33, 0},
+        {"layers add up",
+         R"({"layers":[{"freq":200,"duration":0.3,"volume":0.3},{"freq":200,"duration":0.3,"volume":0.3}]})",
          13230, 0.59, 0.6, 0},
-        {"sound volume scales layers", R"({"volume":0.5,"layers":[{"freq":440,"duration":0.1,"volume":0.8}]})", 4410,
-         0.39, 0.4, 0},
-        {"fades longer than the sound", R"({"layers":[{"freq":440,"duration":0.05,"volume":0.6,"attack":0.1,"release":0.1}]})",
-         2205, 0.55, 0.6, 0},
-        {"lowpassed noise", R"({"layers":[{"wave":"noise","duration":0.2,"volume":0.5,"lowpass":800}]})", 8820, 0.02,
-         0.5, 0},
+        {"sound volume scales layers",
+         R"({"volume":0.5,"layers":[{"freq":440,"duration":0.1,"volume":0.8}]})", 4410, 0.39, 0.4, 0},
+        {"fades longer than the sound",
+         R"({"layers":[{"freq":440,"duration":0.05,"volume":0.6,"attack":0.1,"release":0.1}]})", 2205, 0.55,
+         0.6, 0},
+        {"lowpassed noise", R"({"layers":[{"wave":"noise","duration":0.2,"volume":0.5,"lowpass":800}]})",
+         8820, 0.02, 0.5, 0},
         {"overload clips instead of wrapping",
-         R"({"layers":[{"freq":440,"duration":0.05,"volume":1},{"freq":440,"duration":0.05,"volume":1}]})", 2205, 1.0,
-         1.0, 0},
+         R"({"layers":[{"freq":440,"duration":0.05,"volume":1},{"freq":440,"duration":0.05,"volume":1}]})",
+         2205, 1.0, 1.0, 0},
         // 120 bpm: second note starts at 0.5 s, held 0.45 s, then 0.1 s release.
-        {"jingle", R"({"bpm":120,"voices":[{"volume":0.4,"release":0.1,"gate":0.9,"notes":[[60,1],[64,1]]}]})", 46305,
+        {"jingle",
+         R"({"bpm":120,"voices":[{"volume":0.4,"release":0.1,"gate":0.9,"notes":[[60,1],[64,1]]}]})", 46305,
          0.39, 0.8, 0},
-        {"trailing rest counts", R"({"bpm":60,"voices":[{"release":0.05,"notes":[[60,0.5],[null,1]]}]})", 66150, 0.29,
-         0.3, 0},
-        {"leading rest is silent", R"({"bpm":60,"voices":[{"notes":[[null,0.5],[[60,67],0.5]]}]})", 44100, 0.4, 0.6,
-         22050},
+        {"trailing rest counts", R"({"bpm":60,"voices":[{"release":0.05,"notes":[[60,0.5],[null,1]]}]})",
+         66150, 0.29, 0.3, 0},
+        {"leading rest is silent", R"({"bpm":60,"voices":[{"notes":[[null,0.5],[[60,67],0.5]]}]})", 44100,
+         0.4, 0.6, 22050},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -70,7 +74,8 @@ TEST(Synth, RendersLengthPeakAndLeadingSilence) {
         for (size_t i = 0; i < c.silentFrames * 2; ++i) ASSERT_EQ(s[i], 0) << "sample " << i;
         if (c.silentFrames) {
             int after = 0;
-            for (size_t i = c.silentFrames * 2; i < (c.silentFrames + 2000) * 2; ++i) after = std::max(after, std::abs(int(s[i])));
+            for (size_t i = c.silentFrames * 2; i < (c.silentFrames + 2000) * 2; ++i)
+                after = std::max(after, std::abs(int(s[i])));
             EXPECT_GT(after, 1000) << "sound starts right after the delay";
         }
     }
@@ -81,7 +86,8 @@ TEST(Synth, EnvelopeHoldsTheSustainLevelAndEndsAtZero) {
         R"({"layers":[{"freq":440,"duration":1,"volume":0.8,"attack":0.01,"decay":0.05,"sustain":0.5,"release":0.2}]})"));
     ASSERT_EQ(Frames(s), 44100u);
     auto peakIn = [&](double from, double to) {
-        return Peak(std::vector<int16_t>(s.begin() + long(from * 44100) * 2, s.begin() + long(to * 44100) * 2));
+        return Peak(
+            std::vector<int16_t>(s.begin() + long(from * 44100) * 2, s.begin() + long(to * 44100) * 2));
     };
     EXPECT_NEAR(peakIn(0, 0.06), 0.8, 0.01);     // attack reaches the layer volume
     EXPECT_NEAR(peakIn(0.1, 0.75), 0.4, 0.005);  // then holds volume * sustain
@@ -141,9 +147,12 @@ TEST(Synth, LoopLengthIsExactAndTheSeamIsContinuous) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.bpm << " bpm, " << c.beats << " beats");
         // The last note is held to the loop end and its release runs past it.
-        Json def = {{"loop", true}, {"bpm", c.bpm}, {"beats", c.beats},
-                    {"voices", {{{"volume", 0.5}, {"gate", 1}, {"release", 0.3},
-                                 {"notes", {{57, c.beats - 1}, {64, 1}}}}}}};
+        Json def = {
+            {"loop", true},
+            {"bpm", c.bpm},
+            {"beats", c.beats},
+            {"voices",
+             {{{"volume", 0.5}, {"gate", 1}, {"release", 0.3}, {"notes", {{57, c.beats - 1}, {64, 1}}}}}}};
         const auto s = qe::Synth::Render(def);
         ASSERT_EQ(Frames(s), c.frames);
         EXPECT_EQ(qe::Synth::LoopFrames(c.beats, c.bpm), c.frames);
@@ -226,7 +235,8 @@ TEST(Synth, BadDefinitionsAreLoggedAndFallBack) {
 }
 
 TEST(Synth, WriteWavReadsBackAsTheSameSamples) {
-    const auto s = qe::Synth::Render(Json::parse(R"({"layers":[{"wave":"saw","freq":330,"duration":0.05}]})"));
+    const auto s =
+        qe::Synth::Render(Json::parse(R"({"layers":[{"wave":"saw","freq":330,"duration":0.05}]})"));
     const std::string path = (std::filesystem::temp_directory_path() / "quillo_synth_test.wav").string();
     ASSERT_TRUE(qe::Synth::WriteWav(path, s));
     SDL_AudioSpec spec;

@@ -43,8 +43,8 @@ bool DecodeWav(const std::string& path, std::vector<int16_t>& out, std::string& 
         err = SDL_GetError();
         return false;
     }
-    SDL_AudioStream* stream =
-        SDL_NewAudioStream(spec.format, spec.channels, spec.freq, AUDIO_S16SYS, Synth::kChannels, Synth::kRate);
+    SDL_AudioStream* stream = SDL_NewAudioStream(spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
+                                                 Synth::kChannels, Synth::kRate);
     // SDL's resampler keeps back a few hundred frames at the end even when flushed;
     // feed it silence past the end and cut the result to the exact length.
     const int frameBytes = int(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
@@ -52,7 +52,8 @@ bool DecodeWav(const std::string& path, std::vector<int16_t>& out, std::string& 
     const size_t want = size_t(std::llround(double(frames) * Synth::kRate / std::max(1, spec.freq)));
     std::vector<Uint8> pad(size_t(std::max(1, spec.freq / 10) * std::max(1, frameBytes)), spec.silence);
     bool ok = stream && SDL_AudioStreamPut(stream, buf, int(len)) == 0 &&
-              SDL_AudioStreamPut(stream, pad.data(), int(pad.size())) == 0 && SDL_AudioStreamFlush(stream) == 0;
+              SDL_AudioStreamPut(stream, pad.data(), int(pad.size())) == 0 &&
+              SDL_AudioStreamFlush(stream) == 0;
     out.clear();
     int16_t part[4096];
     while (ok && out.size() < want * Synth::kChannels) {
@@ -92,7 +93,9 @@ AudioClip::~AudioClip() {
     if (chunk_) Mix_FreeChunk(chunk_);
 }
 
-float AudioClip::duration() const { return float(double(frames()) / Synth::kRate); }
+float AudioClip::duration() const {
+    return float(double(frames()) / Synth::kRate);
+}
 
 AudioClip* AudioClip::Load(const std::string& name) {
     ClipCache& cache = Cache();
@@ -133,7 +136,8 @@ AudioClip* AudioClip::Decode(const std::string& name, AudioClip* into) {
         std::string err;
         const bool isWav = std::string_view(ext) == ".wav";
         if (!isWav && !AudioSystem::Get().IsOpen()) return store({}, path, true);  // silent anyway
-        if (isWav ? DecodeWav(path, pcm, err) : DecodeWithMixer(path, pcm, err)) return store(std::move(pcm), path, false);
+        if (isWav ? DecodeWav(path, pcm, err) : DecodeWithMixer(path, pcm, err))
+            return store(std::move(pcm), path, false);
         LogError("audio: cannot decode " + path + " (" + err + ")");
     }
     if (const nlohmann::json* def = safeName ? SoundBank::Find(name) : nullptr) {
@@ -192,7 +196,8 @@ AudioClip* AudioClip::Pitched(float pitch) {
             const size_t b = std::min(a + 1, inFrames - 1);
             const double f = pos - double(a);
             for (size_t ch = 0; ch < 2; ++ch)
-                out[2 * i + ch] = int16_t(std::lround(samples_[2 * a + ch] * (1.0 - f) + samples_[2 * b + ch] * f));
+                out[2 * i + ch] =
+                    int16_t(std::lround(samples_[2 * a + ch] * (1.0 - f) + samples_[2 * b + ch] * f));
         }
         slot = std::make_unique<AudioClip>(name_ + "@" + std::to_string(key), std::move(out), source_);
     }
@@ -201,7 +206,8 @@ AudioClip* AudioClip::Pitched(float pitch) {
 
 Mix_Chunk* AudioClip::Chunk() {
     if (!chunk_ && !samples_.empty() && AudioSystem::Get().IsOpen())
-        chunk_ = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(samples_.data()), Uint32(samples_.size() * sizeof(int16_t)));
+        chunk_ = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(samples_.data()),
+                                   Uint32(samples_.size() * sizeof(int16_t)));
     return chunk_;
 }
 

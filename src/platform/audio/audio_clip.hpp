@@ -12,7 +12,7 @@ namespace qe {
 
 // A sound held in memory as 16-bit stereo PCM at 44100 Hz.
 class AudioClip final {
-public:
+  public:
     AudioClip(std::string name, std::vector<int16_t> samples, std::string source);
     ~AudioClip();
     AudioClip(const AudioClip&) = delete;
@@ -44,7 +44,7 @@ public:
     // The mixer chunk, made on first use; null while no device is open or the clip is empty.
     Mix_Chunk* Chunk();
 
-private:
+  private:
     static AudioClip* Decode(const std::string& name, AudioClip* into);
     void FreeChunks();
     std::string name_;

@@ -20,13 +20,16 @@ void AudioSource::Describe(Describer<AudioSource>& d) {
         .Op("Stop", &AudioSource::Stop)
         .Op("Pause", &AudioSource::Pause)
         .Op("UnPause", &AudioSource::UnPause)
-        .Op("PlayOneShot", static_cast<void (AudioSource::*)(const std::string&, float)>(&AudioSource::PlayOneShot))
+        .Op("PlayOneShot",
+            static_cast<void (AudioSource::*)(const std::string&, float)>(&AudioSource::PlayOneShot))
         .Op("SetMute", &AudioSource::SetMute)
         .Op("SetVolume", &AudioSource::SetVolume)
         .Op("SetClip", &AudioSource::SetClip);
 }
 
-float AudioSource::Effective(float scale) const { return mute ? 0.0f : std::clamp(volume * scale, 0.0f, 1.0f); }
+float AudioSource::Effective(float scale) const {
+    return mute ? 0.0f : std::clamp(volume * scale, 0.0f, 1.0f);
+}
 
 void AudioSource::Play() {
     AudioSystem& sys = AudioSystem::Get();
@@ -86,7 +89,8 @@ bool AudioSource::isPlaying() const {
     if (paused_) return false;
     AudioSystem& sys = AudioSystem::Get();
     if (sys.IsActive(main_)) return true;
-    return std::any_of(oneShots_.begin(), oneShots_.end(), [&](const OneShot& s) { return sys.IsActive(s.voice); });
+    return std::any_of(oneShots_.begin(), oneShots_.end(),
+                       [&](const OneShot& s) { return sys.IsActive(s.voice); });
 }
 
 void AudioSource::SetMute(bool m) {
@@ -99,7 +103,9 @@ void AudioSource::SetVolume(float v) {
     ApplyVolume();
 }
 
-int AudioSource::channel() const { return AudioSystem::Get().IsActive(main_) ? main_.channel : -1; }
+int AudioSource::channel() const {
+    return AudioSystem::Get().IsActive(main_) ? main_.channel : -1;
+}
 
 std::vector<int> AudioSource::oneShotChannels() const {
     std::vector<int> out;
@@ -131,8 +137,12 @@ void AudioSource::Update() {
     if (volume != appliedVolume_ || mute != appliedMute_) ApplyVolume();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
-void AudioSource::OnDestroy() { Stop(); }
+void AudioSource::OnDestroy() {
+    Stop();
+}
 
 }  // namespace qe

@@ -16,7 +16,7 @@ class AudioClip;
 // SDL_mixer has a single music stream, and the game keeps several music loops
 // running muted at once.
 class AudioSource final : public Component {
-public:
+  public:
     std::string clip;
     float volume = 1;
     bool loop = false;
@@ -50,7 +50,7 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
-private:
+  private:
     float Effective(float scale) const;
     void ApplyVolume();
     void PruneOneShots();

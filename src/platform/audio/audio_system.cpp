@@ -33,8 +33,8 @@ bool AudioSystem::Init(const AudioConfig& config) {
     sdlAudio_ = true;
     if (!config.driver.empty() && SDL_AudioInit(config.driver.c_str()) < 0) return silent(SDL_GetError());
     // No format changes allowed: SDL converts, so clips and the mixer share one format.
-    if (Mix_OpenAudioDevice(Synth::kRate, AUDIO_S16SYS, Synth::kChannels, std::max(64, config.bufferFrames), nullptr,
-                            0) < 0)
+    if (Mix_OpenAudioDevice(Synth::kRate, AUDIO_S16SYS, Synth::kChannels, std::max(64, config.bufferFrames),
+                            nullptr, 0) < 0)
         return silent(Mix_GetError());
     Mix_Init(MIX_INIT_OGG);  // without it .ogg files fail to decode, each with its own log line
     const int n = std::clamp(config.channels, 1, kMaxChannels);
@@ -42,8 +42,8 @@ bool AudioSystem::Init(const AudioConfig& config) {
     open_ = true;
     for (int i = 0; i < channelCount(); ++i) Apply(i);
     const char* driver = SDL_GetCurrentAudioDriver();
-    Log(std::string("audio: ") + (driver ? driver : "?") + ", " + std::to_string(Synth::kRate) + " Hz stereo, " +
-        std::to_string(channelCount()) + " channels");
+    Log(std::string("audio: ") + (driver ? driver : "?") + ", " + std::to_string(Synth::kRate) +
+        " Hz stereo, " + std::to_string(channelCount()) + " channels");
     return true;
 }
 
@@ -66,7 +66,9 @@ void AudioSystem::SetMasterVolume(float volume) {
     for (int i = 0; i < channelCount(); ++i) Apply(i);
 }
 
-int AudioSystem::BusyChannels() const { return open_ ? Mix_Playing(-1) : 0; }
+int AudioSystem::BusyChannels() const {
+    return open_ ? Mix_Playing(-1) : 0;
+}
 
 int AudioSystem::ChannelVolume(int channel) const {
     if (!open_ || channel < 0 || channel >= channelCount()) return 0;
@@ -107,12 +109,17 @@ AudioVoice AudioSystem::Play(AudioClip& clip, bool loop, float volume, AudioVoic
 }
 
 bool AudioSystem::Owns(const AudioVoice& v) const {
-    return open_ && v.channel >= 0 && v.channel < channelCount() && channels_[size_t(v.channel)].serial == v.serial;
+    return open_ && v.channel >= 0 && v.channel < channelCount() &&
+           channels_[size_t(v.channel)].serial == v.serial;
 }
 
-bool AudioSystem::IsActive(const AudioVoice& v) const { return Owns(v) && Mix_Playing(v.channel); }
+bool AudioSystem::IsActive(const AudioVoice& v) const {
+    return Owns(v) && Mix_Playing(v.channel);
+}
 
-bool AudioSystem::IsPaused(const AudioVoice& v) const { return IsActive(v) && Mix_Paused(v.channel); }
+bool AudioSystem::IsPaused(const AudioVoice& v) const {
+    return IsActive(v) && Mix_Paused(v.channel);
+}
 
 void AudioSystem::Stop(const AudioVoice& v) {
     if (Owns(v)) Mix_HaltChannel(v.channel);

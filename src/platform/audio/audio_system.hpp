@@ -21,7 +21,7 @@ struct AudioConfig {
 // device everything keeps working and nothing is heard; that is logged once.
 // Main thread only.
 class AudioSystem final {
-public:
+  public:
     static AudioSystem& Get();
 
     // True when a device is open. Repeated calls keep the first outcome until Shutdown.
@@ -54,7 +54,7 @@ public:
     void StopClip(const AudioClip& clip);
     void StopAll();
 
-private:
+  private:
     struct Channel {
         uint64_t serial = 0;
         float volume = 1;

@@ -33,15 +33,19 @@ const nlohmann::json& Defs() {
     }
     try {
         nlohmann::json j = nlohmann::json::parse(in);
-        if (j.is_object()) s.defs = std::move(j);
-        else LogError("audio: " + path + " must hold an object of named definitions");
+        if (j.is_object())
+            s.defs = std::move(j);
+        else
+            LogError("audio: " + path + " must hold an object of named definitions");
     } catch (const std::exception& e) {
         LogError("audio: " + path + " is not valid JSON: " + e.what());
     }
     return s.defs;
 }
 
-bool IsComment(const std::string& key) { return !key.empty() && key[0] == '_'; }
+bool IsComment(const std::string& key) {
+    return !key.empty() && key[0] == '_';
+}
 
 }  // namespace
 
@@ -59,6 +63,8 @@ std::vector<std::string> SoundBank::Names() {
     return out;  // nlohmann objects iterate in key order
 }
 
-void SoundBank::Reload() { State().loaded = false; }
+void SoundBank::Reload() {
+    State().loaded = false;
+}
 
 }  // namespace qe

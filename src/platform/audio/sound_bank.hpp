@@ -8,7 +8,7 @@ namespace qe {
 // The sound definitions of assets/audio/sounds.json (format in synth.hpp).
 // Read on first use and again whenever the asset root changes.
 class SoundBank final {
-public:
+  public:
     // The definition of that name, or null.
     static const nlohmann::json* Find(const std::string& name);
     // Every defined name, sorted; "_" keys are comments and left out.

@@ -41,11 +41,12 @@ struct Tone {
 
 // Reads fields with range checks; every complaint names the sound and the place.
 class FieldReader {
-public:
+  public:
     FieldReader(std::string_view sound, std::string where) : sound_(sound), where_(std::move(where)) {}
 
     void Error(const std::string& msg) const {
-        LogError("synth: sound '" + std::string(sound_) + "'" + (where_.empty() ? "" : " " + where_) + ": " + msg);
+        LogError("synth: sound '" + std::string(sound_) + "'" + (where_.empty() ? "" : " " + where_) + ": " +
+                 msg);
     }
     // Missing keeps the default; a wrong type keeps it with a log line; out of range is clamped.
     void Num(const Json& obj, const char* key, double& out, double lo, double hi) const {
@@ -68,7 +69,7 @@ public:
         return b;
     }
 
-private:
+  private:
     std::string_view sound_;
     std::string where_;
 };
@@ -82,9 +83,11 @@ uint32_t HashName(std::string_view s, uint32_t salt) {
 // Fields shared by layers and voices.
 void ReadToneFields(const Json& j, Tone& t, const FieldReader& r) {
     if (auto it = j.find("wave"); it != j.end()) {
-        static const std::pair<const char*, Wave> kWaves[] = {
-            {"sine", Wave::Sine}, {"square", Wave::Square}, {"saw", Wave::Saw},
-            {"triangle", Wave::Triangle}, {"noise", Wave::Noise}};
+        static const std::pair<const char*, Wave> kWaves[] = {{"sine", Wave::Sine},
+                                                              {"square", Wave::Square},
+                                                              {"saw", Wave::Saw},
+                                                              {"triangle", Wave::Triangle},
+                                                              {"noise", Wave::Noise}};
         bool found = false;
         if (it->is_string())
             for (auto& [n, w] : kWaves)
@@ -92,7 +95,8 @@ void ReadToneFields(const Json& j, Tone& t, const FieldReader& r) {
                     t.wave = w;
                     found = true;
                 }
-        if (!found) r.Error("unknown wave " + it->dump() + " (sine, square, saw, triangle or noise); using sine");
+        if (!found)
+            r.Error("unknown wave " + it->dump() + " (sine, square, saw, triangle or noise); using sine");
     }
     r.Num(j, "attack", t.attack, 0, 30);
     r.Num(j, "decay", t.decay, 0, 30);
@@ -104,8 +108,8 @@ void ReadToneFields(const Json& j, Tone& t, const FieldReader& r) {
     r.Num(j, "lowpass", t.lowpass, 0, 20000);
     r.Num(j, "lowpassEnd", t.lowpassEnd, 0, 20000);
     r.Num(j, "highpass", t.highpass, 0, 20000);
-    for (auto [key, rate, depth, maxDepth] :
-         {std::tuple{"vibrato", &t.vibRate, &t.vibDepth, 12.0}, std::tuple{"tremolo", &t.tremRate, &t.tremDepth, 1.0}}) {
+    for (auto [key, rate, depth, maxDepth] : {std::tuple{"vibrato", &t.vibRate, &t.vibDepth, 12.0},
+                                              std::tuple{"tremolo", &t.tremRate, &t.tremDepth, 1.0}}) {
         auto it = j.find(key);
         if (it == j.end()) continue;
         if (!it->is_object()) {
@@ -116,8 +120,10 @@ void ReadToneFields(const Json& j, Tone& t, const FieldReader& r) {
         r.Num(*it, "depth", *depth, 0, maxDepth);
     }
     if (auto it = j.find("seed"); it != j.end()) {
-        if (it->is_number_integer()) t.seed = uint32_t(it->get<int64_t>()) | 1u;
-        else r.Error("'seed' must be an integer");
+        if (it->is_number_integer())
+            t.seed = uint32_t(it->get<int64_t>()) | 1u;
+        else
+            r.Error("'seed' must be an integer");
     }
 }
 
@@ -191,18 +197,28 @@ void RenderTone(const Tone& t, size_t startFrame, std::vector<float>& buf, size_
         const double u = len > 1 ? double(i) / double(len - 1) : 0.0;
         const double sec = double(i) / Synth::kRate;
         double f = f0 > 0 ? f0 * std::exp(slide * u) : 0.0;
-        if (t.vibDepth > 0 && t.vibRate > 0) f *= std::exp2(t.vibDepth / 12.0 * std::sin(kTwoPi * t.vibRate * sec));
+        if (t.vibDepth > 0 && t.vibRate > 0)
+            f *= std::exp2(t.vibDepth / 12.0 * std::sin(kTwoPi * t.vibRate * sec));
         const double dt = std::min(f / Synth::kRate, 0.5);
 
         double s = 0;
         switch (t.wave) {
-            case Wave::Sine: s = std::sin(kTwoPi * phase); break;
-            case Wave::Triangle: s = 1.0 - 4.0 * std::abs(std::fmod(phase + 0.25, 1.0) - 0.5); break;
-            case Wave::Saw: s = 2.0 * phase - 1.0 - PolyBlep(phase, dt); break;
-            case Wave::Square:
-                s = (phase < t.duty ? 1.0 : -1.0) + PolyBlep(phase, dt) - PolyBlep(std::fmod(phase + 1.0 - t.duty, 1.0), dt);
+            case Wave::Sine:
+                s = std::sin(kTwoPi * phase);
                 break;
-            case Wave::Noise: s = whiteNoise ? noise.Next() : prevNoise + (nextNoise - prevNoise) * phase; break;
+            case Wave::Triangle:
+                s = 1.0 - 4.0 * std::abs(std::fmod(phase + 0.25, 1.0) - 0.5);
+                break;
+            case Wave::Saw:
+                s = 2.0 * phase - 1.0 - PolyBlep(phase, dt);
+                break;
+            case Wave::Square:
+                s = (phase < t.duty ? 1.0 : -1.0) + PolyBlep(phase, dt) -
+                    PolyBlep(std::fmod(phase + 1.0 - t.duty, 1.0), dt);
+                break;
+            case Wave::Noise:
+                s = whiteNoise ? noise.Next() : prevNoise + (nextNoise - prevNoise) * phase;
+                break;
         }
         phase += dt;
         if (phase >= 1.0) {
@@ -314,8 +330,10 @@ double ReadVoices(const Json& def, std::string_view name, double bpm, std::vecto
                 pitches.push_back(m.get<double>());
             } else if (m.is_array()) {
                 for (auto& p : m) {
-                    if (p.is_number()) pitches.push_back(p.get<double>());
-                    else nr.Error("chord entries must be MIDI numbers");
+                    if (p.is_number())
+                        pitches.push_back(p.get<double>());
+                    else
+                        nr.Error("chord entries must be MIDI numbers");
                 }
             } else if (!m.is_null()) {
                 nr.Error("pitch must be a MIDI number, a list of them, or null for a rest");
@@ -339,7 +357,9 @@ double ReadVoices(const Json& def, std::string_view name, double bpm, std::vecto
 
 }  // namespace
 
-double Synth::MidiToHz(double midi) { return 440.0 * std::exp2((midi - 69.0) / 12.0); }
+double Synth::MidiToHz(double midi) {
+    return 440.0 * std::exp2((midi - 69.0) / 12.0);
+}
 
 size_t Synth::LoopFrames(double beats, double bpm) {
     if (beats <= 0 || bpm <= 0) return 0;
@@ -363,8 +383,10 @@ std::vector<int16_t> Synth::Render(const Json& def, std::string_view name) {
     r.Num(def, "duration", loopSeconds, 0, kMaxSeconds);
     bool loop = false;
     if (auto it = def.find("loop"); it != def.end()) {
-        if (it->is_boolean()) loop = it->get<bool>();
-        else r.Error("'loop' must be true or false");
+        if (it->is_boolean())
+            loop = it->get<bool>();
+        else
+            r.Error("'loop' must be true or false");
     }
 
     std::vector<Placed> tones;
@@ -381,7 +403,8 @@ std::vector<int16_t> Synth::Render(const Json& def, std::string_view name) {
         }
     } else {
         frames = size_t(std::llround(voiceBeats * 60.0 / bpm * kRate));
-        for (auto& p : tones) frames = std::max(frames, p.start + size_t(std::llround(p.tone.duration * kRate)));
+        for (auto& p : tones)
+            frames = std::max(frames, p.start + size_t(std::llround(p.tone.duration * kRate)));
     }
     const size_t maxFrames = size_t(kMaxSeconds * kRate);
     if (frames > maxFrames) {

@@ -57,7 +57,7 @@
 namespace qe {
 
 class Synth final {
-public:
+  public:
     static constexpr int kRate = 44100;
     static constexpr int kChannels = 2;
 
