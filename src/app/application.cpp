@@ -72,13 +72,13 @@ bool Application::Init(const CommandLine& cl) {
         driver_ = std::make_unique<ScriptDriver>();
         driver_->SetReportPath(cl.report);
         if (!driver_->Load(cl.script)) {
-            std::fprintf(stderr, "%s\n", driver_->error().c_str());
             if (!cl.report.empty()) driver_->WriteReport(cl.report);
             return false;
         }
     }
     reportPath_ = cl.report;
     BuildStartScene(cl.scene);
+    qe::SceneManager::ProcessPending();  // the start scene exists before the first frame and the first step
     initialised_ = true;
     lastTicks_ = SDL_GetTicks64();
     return true;

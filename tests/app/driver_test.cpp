@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+// Runs the real game binary headless on a script and reads its report.
+class DriverTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("quillo-driver-" + std::to_string(getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "data");
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    int Run(const json& steps, json& report, const std::string& extra = "") {
+        std::ofstream(dir_ / "script.json") << steps.dump();
+        fs::remove(dir_ / "report.json");
+        std::string cmd = std::string(QUILLO_BINARY) + " --headless --seed 1 --clock 2026-05-01T12:00:00" +
+                          " --data-dir " + (dir_ / "data").string() + " --scene " + QUILLO_FIXTURES_DIR +
+                          "/app/driver_scene.json --script " + (dir_ / "script.json").string() + " --report " +
+                          (dir_ / "report.json").string() + " " + extra + " 2>" + (dir_ / "stderr.txt").string();
+        int status = std::system(cmd.c_str());
+        std::ifstream in(dir_ / "report.json");
+        report = in ? json::parse(in, nullptr, false) : json();
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    fs::path dir_;
+};
+
+TEST_F(DriverTest, StepsRunOnTheGameTimelineAndTheReportShowsPrefs) {
+    json report;
+    int code = Run(json::parse(R"([
+        {"setPref": {"key": "Coin", "int": 150}},
+        {"setPref": {"key": "TimeHeath", "float": 12.5}},
+        {"setPref": {"key": "inter_ad_config", "string": "{\"a\":1}"}},
+        {"wait": 0.5},
+        {"frames": 3},
+        {"until": {"pref": {"key": "Coin", "equals": 150}}, "timeout": 1},
+        {"call": "save.createFileDat", "on": "Keeper"},
+        {"sleep": 3600},
+        {"quit": true}
+    ])"),
+                   report);
+    ASSERT_EQ(code, 0) << report.dump(2);
+    EXPECT_FALSE(report.contains("error"));
+    EXPECT_EQ(report["frames"], 33);
+    EXPECT_NEAR(report["seconds"].get<double>(), 33.0 / 60.0, 1e-3);
+    EXPECT_EQ(report["prefs"]["Coin"], (json{{"type", "int"}, {"value", 150}}));
+    EXPECT_EQ(report["prefs"]["TimeHeath"], (json{{"type", "float"}, {"value", 12.5}}));
+    EXPECT_EQ(report["prefs"]["inter_ad_config"]["value"], "{\"a\":1}");
+    EXPECT_TRUE(fs::exists(dir_ / "data" / "save.dat"));
+}
+
+TEST_F(DriverTest, AFailedStepIsReportedWithANonZeroExit) {
+    struct Case {
+        const char* step;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"({"call": "NoSuchType.Op"})", "no active NoSuchType"},
+        {R"({"call": "save.NoSuchOp", "on": "Keeper"})", "no operation NoSuchOp"},
+        {R"({"until": {"active": "Panel"}, "timeout": 0.2})", "not met in time"},
+        {R"({"inspect": "Missing"})", "no active Missing"},
+        {R"({"bogus": 1})", "unknown step"},
+    };
+    for (const auto& c : cases) {
+        json report;
+        int code = Run(json::array({json::parse(c.step), {{"setPref", {{"key", "after"}, {"int", 1}}}}}), report);
+        EXPECT_NE(code, 0) << c.step;
+        ASSERT_TRUE(report.contains("error")) << c.step;
+        EXPECT_NE(report["error"].get<std::string>().find(c.message), std::string::npos) << report["error"];
+        EXPECT_FALSE(report["prefs"].contains("after")) << "steps after a failure do not run";
+    }
+}
+
+TEST_F(DriverTest, TheSamePlayerContinuesAcrossRunsAndAKillLosesNoWrite) {
+    json report;
+    ASSERT_EQ(Run(json::parse(R"([{"setPref": {"key": "Level", "int": 7}}, {"frames": 2}, {"kill": true},
+                                 {"setPref": {"key": "never", "int": 1}}])"),
+                  report),
+              0);
+    ASSERT_EQ(Run(json::parse(R"([{"frames": 1}])"), report), 0);
+    EXPECT_EQ(report["prefs"]["Level"]["value"], 7);
+    EXPECT_FALSE(report["prefs"].contains("never"));
+}
+
+TEST_F(DriverTest, BrokenCommandLinesAndScriptsFailCleanly) {
+    json report;
+    std::ofstream(dir_ / "bad.json") << "[{";
+    std::string cmd = std::string(QUILLO_BINARY) + " --headless --data-dir " + (dir_ / "data").string() +
+                      " --script " + (dir_ / "bad.json").string() + " --report " + (dir_ / "r.json").string() +
+                      " 2>/dev/null";
+    int status = std::system(cmd.c_str());
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    std::ifstream in(dir_ / "r.json");
+    json r = json::parse(in, nullptr, false);
+    EXPECT_NE(r["error"].get<std::string>().find("not valid JSON"), std::string::npos);
+    status = std::system((std::string(QUILLO_BINARY) + " --clock nonsense --headless 2>/dev/null").c_str());
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    status = std::system((std::string(QUILLO_BINARY) + " --frobnicate 2>/dev/null").c_str());
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+}
+
+}  // namespace
