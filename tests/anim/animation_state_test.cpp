@@ -92,7 +92,7 @@ TEST_P(Queue, QueuedEntryStartsAtTheEndPlusDelay) {
     b->onStart.Add([&](TrackEntry* e) {
         startedSeen = true;
         // The time overshooting the start is carried into the new entry.
-        EXPECT_NEAR(e->trackTime(), r.clock - c.expectedStart, 0.011f);
+        EXPECT_NEAR(e->trackTime(), r.clock - c.expectedStart, 1e-4f);
     });
     Play(s, r, c.expectedStart + 0.5f - c.queueAt, dt);
 

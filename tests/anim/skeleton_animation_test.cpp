@@ -87,6 +87,25 @@ TEST_F(FigureTest, MirroredReinitialiseDiscardsStateAndMirrorsX) {
     EXPECT_FLOAT_EQ(sa->state()->GetCurrent(0)->trackTime(), 0);
 }
 
+TEST_F(FigureTest, ReinitialiseFromInsideOwnCompletionHandler) {
+    SkeletonAnimation* sa = MakeFigure();
+    int completes = 0;
+    sa->state()->onComplete.Add([&](TrackEntry* e) {
+        ++completes;
+        sa->flipX = true;
+        sa->Initialize(true);  // the state raising this event is replaced under it
+        sa->state()->SetAnimation(0, "win", true);
+        EXPECT_EQ(e->animationName(), "skill");  // the finished entry is still readable
+    });
+    sa->state()->SetAnimation(0, "skill", false);
+    Frames(60);
+    EXPECT_EQ(completes, 1);
+    EXPECT_TRUE(sa->skeleton()->flipX);
+    ASSERT_NE(sa->state()->GetCurrent(0), nullptr);
+    EXPECT_EQ(sa->state()->GetCurrent(0)->animationName(), "win");
+    EXPECT_GT(sa->state()->GetCurrent(0)->trackTime(), 0.3f);
+}
+
 TEST_F(FigureTest, UpdateAdvancesByScaledFrameTime) {
     struct Case {
         float worldScale, figureScale;
