@@ -10,7 +10,7 @@
 
 // Clean world, clock, log and skeleton cache for every test.
 class AnimTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         qe::World::Get().Reset();
         qe::Time::Reset();

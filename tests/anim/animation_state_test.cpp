@@ -1,10 +1,11 @@
+#include "platform/anim/animation_state.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "anim_fixture.hpp"
-#include "platform/anim/animation_state.hpp"
 #include "platform/anim/skeleton.hpp"
 
 using namespace qe;
@@ -56,8 +57,8 @@ void Play(AnimationState& s, Recorder& r, float seconds, float dt) {
 struct QueueCase {
     const char* name;
     bool firstLoops;
-    bool noFirst;  // the track is empty when the entry is queued
-    float queueAt;       // seconds played before AddAnimation
+    bool noFirst;   // the track is empty when the entry is queued
+    float queueAt;  // seconds played before AddAnimation
     float delay;
     float expectedStart;
 };
@@ -72,7 +73,9 @@ const QueueCase kQueue[] = {
     {"emptyTrackNow", false, true, 0, 0, 0},
 };
 
-void PrintTo(const QueueCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const QueueCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Queue : public AnimTest, public ::testing::WithParamInterface<QueueCase> {};
 
@@ -118,8 +121,8 @@ TEST_F(AnimTest, CompleteFiresAtEveryLoopEndAndOnceWithoutLoop) {
         float dt;
         int completes;
     };
-    const Case cases[] = {{true, 1.0f / 60, 3}, {true, 0.3f, 3}, {true, 3.5f, 3},
-                          {false, 1.0f / 60, 1}, {false, 3.5f, 1}};
+    const Case cases[] = {
+        {true, 1.0f / 60, 3}, {true, 0.3f, 3}, {true, 3.5f, 3}, {false, 1.0f / 60, 1}, {false, 3.5f, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "loop " << c.loop << " dt " << c.dt);
         AnimationState s(Parse(kFigure));
@@ -165,8 +168,9 @@ TEST_F(AnimTest, KeyedEventsFireInOrderBeforeTheLoopCompletes) {
     r.Attach(s);
     s.SetAnimation(0, "ticks", true);
     Play(s, r, 2.0f, 0.125f);  // exact in binary: the third pass's first event must not fire
-    const std::vector<std::string> expected = {"start:ticks", "event:tick7", "event:tick8", "complete:ticks",
-                                               "event:tick7", "event:tick8", "complete:ticks"};
+    const std::vector<std::string> expected = {"start:ticks",    "event:tick7", "event:tick8",
+                                               "complete:ticks", "event:tick7", "event:tick8",
+                                               "complete:ticks"};
     EXPECT_EQ(r.log, expected);
 }
 

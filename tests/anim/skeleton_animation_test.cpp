@@ -1,8 +1,9 @@
+#include "platform/anim/skeleton_animation.hpp"
+
 #include <gtest/gtest.h>
 
 #include "anim_fixture.hpp"
 #include "platform/anim/bone_follower.hpp"
-#include "platform/anim/skeleton_animation.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/type_registry.hpp"
 
@@ -15,7 +16,7 @@ constexpr float kFrame = 1.0f / 60;
 constexpr Vec2 kHand{0.22f + 0.35f * 0.17364818f, 0.85f - 0.35f * 0.98480775f};
 
 class FigureTest : public AnimTest {
-protected:
+  protected:
     SkeletonAnimation* MakeFigure(Vec3 at = {}, const char* anim = "") {
         GameObject* go = GameObject::Create("figure");
         go->transform().SetLocalPosition(at);
@@ -118,7 +119,8 @@ TEST_F(FigureTest, UpdateAdvancesByScaledFrameTime) {
         SkeletonAnimation* sa = MakeFigure({}, "idle");
         sa->timeScale = c.figureScale;
         Frames(30);
-        EXPECT_NEAR(sa->state()->GetCurrent(0)->trackTime(), 30 * kFrame * c.worldScale * c.figureScale, 1e-4f);
+        EXPECT_NEAR(sa->state()->GetCurrent(0)->trackTime(), 30 * kFrame * c.worldScale * c.figureScale,
+                    1e-4f);
     }
 }
 
@@ -219,7 +221,8 @@ TEST_F(FigureTest, RegisteredWithDescribedFields) {
     auto* comp = static_cast<SkeletonAnimation*>(go->AddComponentOwned(sa->create()));
     LoadContext ctx;
     std::string err;
-    ASSERT_TRUE(sa->FindField("skeletonDataName")->read(static_cast<Component*>(comp), "demo_figure", ctx, err));
+    ASSERT_TRUE(
+        sa->FindField("skeletonDataName")->read(static_cast<Component*>(comp), "demo_figure", ctx, err));
     ASSERT_TRUE(sa->FindField("animationName")->read(static_cast<Component*>(comp), "walk", ctx, err));
     World::Get().EndAwakeBatch();
     EXPECT_EQ(comp->skeletonDataName(), "demo_figure");

@@ -1,7 +1,8 @@
+#include "platform/anim/skeleton.hpp"
+
 #include <gtest/gtest.h>
 
 #include "anim_fixture.hpp"
-#include "platform/anim/skeleton.hpp"
 
 using namespace qe;
 
@@ -25,12 +26,21 @@ const ChainCase kChains[] = {
     {"midTurnedRootMoved", {1, 2, 0, 1, 1}, {1, 0, 90, 1, 1}, {1, 0, 0, 1, 1}, false, false, {2, 3}, 90},
     {"rootScaled", {0, 0, 0, 2, 2}, {1, 0, 90, 1, 1}, {1, 0, 0, 1, 1}, false, false, {2, 2}, 90},
     {"nonUniformThenTurned", {0, 0, 90, 2, 1}, {1, 0, 0, 1, 1}, {0, 0, 0, 1, 1}, false, false, {0, 2}, 90},
-    {"boneMirrored", {0, 0, 0, -1, 1}, {1, 0, 30, 1, 1}, {1, 0, 0, 1, 1}, false, false, {-1.8660254f, 0.5f}, 150},
+    {"boneMirrored",
+     {0, 0, 0, -1, 1},
+     {1, 0, 30, 1, 1},
+     {1, 0, 0, 1, 1},
+     false,
+     false,
+     {-1.8660254f, 0.5f},
+     150},
     {"flipX", {0, 0, 0, 1, 1}, {1, 0, 30, 1, 1}, {1, 0, 0, 1, 1}, true, false, {-1.8660254f, 0.5f}, 150},
     {"flipY", {0, 0, 0, 1, 1}, {1, 0, 30, 1, 1}, {1, 0, 0, 1, 1}, false, true, {1.8660254f, -0.5f}, -30},
 };
 
-void PrintTo(const ChainCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ChainCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BoneChain : public AnimTest, public ::testing::WithParamInterface<ChainCase> {};
 
@@ -100,7 +110,7 @@ TEST_F(AnimTest, KeyframesInterpolateLinearlyOrHoldWhenStepped) {
     const Animation& move = *data->FindAnimation("move");
     EXPECT_FLOAT_EQ(move.duration, 2.0f);  // from the last key
     const KeyCase cases[] = {
-        {0.0f, 10, 2, "open", {1, 1, 1, 1}},   // attachment holds its first key's value before it
+        {0.0f, 10, 2, "open", {1, 1, 1, 1}},  // attachment holds its first key's value before it
         {0.25f, 35, 2.5f, "open", {1, 1, 1, 1}},
         {0.5f, 60, 3, "fist", {1, 1, 1, 1}},  // stepped colour holds white
         {1.0f, 110, 4, "fist", {0, 0, 0, 1}},
@@ -173,7 +183,8 @@ TEST_F(AnimTest, LoadCachesByName) {
     auto b = SkeletonData::Load("demo_figure");
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a, b);
-    for (const char* anim : {"idle", "walk", "skill", "win"}) EXPECT_NE(a->FindAnimation(anim), nullptr) << anim;
+    for (const char* anim : {"idle", "walk", "skill", "win"})
+        EXPECT_NE(a->FindAnimation(anim), nullptr) << anim;
     EXPECT_EQ(ErrorCount(), 0);
 }
 

@@ -13,7 +13,8 @@ namespace {
 template <class K>
 int KeyAt(const std::vector<K>& keys, float time, float& t) {
     t = 0;
-    auto it = std::upper_bound(keys.begin(), keys.end(), time, [](float v, const K& k) { return v < k.time; });
+    auto it =
+        std::upper_bound(keys.begin(), keys.end(), time, [](float v, const K& k) { return v < k.time; });
     int i = int(it - keys.begin()) - 1;
     if (i < 0 || i + 1 >= int(keys.size())) return i;
     if constexpr (requires { keys[0].curve; }) {
@@ -78,7 +79,8 @@ void Animation::Apply(Skeleton& skeleton, float time) const {
     for (const auto& tl : this->bones) {
         Bone& b = bones[size_t(tl.bone)];
         const BoneData& setup = b.data();
-        if (!tl.rotate.empty()) b.rotation = setup.rotation + (Keyed(tl.rotate, time) ? Sample(tl.rotate, time) : 0);
+        if (!tl.rotate.empty())
+            b.rotation = setup.rotation + (Keyed(tl.rotate, time) ? Sample(tl.rotate, time) : 0);
         if (!tl.translate.empty()) {
             Vec2 v = Keyed(tl.translate, time) ? Sample(tl.translate, time) : Vec2{0, 0};
             b.x = setup.x + v.x;
@@ -94,7 +96,8 @@ void Animation::Apply(Skeleton& skeleton, float time) const {
     for (const auto& tl : this->slots) {
         Slot& s = slots[size_t(tl.slot)];
         if (!tl.attachment.empty())
-            skeleton.SetAttachment(s, Keyed(tl.attachment, time) ? Sample(tl.attachment, time) : s.data->attachment);
+            skeleton.SetAttachment(
+                s, Keyed(tl.attachment, time) ? Sample(tl.attachment, time) : s.data->attachment);
         if (!tl.color.empty()) s.color = Keyed(tl.color, time) ? Sample(tl.color, time) : s.data->color;
     }
 }

@@ -52,7 +52,7 @@ struct AnimationEvent {
 };
 
 class Animation {
-public:
+  public:
     std::string name;
     float duration = 0;
     std::vector<BoneTimeline> bones;

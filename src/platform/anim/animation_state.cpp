@@ -40,8 +40,8 @@ AnimationState::Track* AnimationState::TrackAt(int index, const char* what) {
 const Animation* AnimationState::Find(const std::string& name) {
     const Animation* a = data_ ? data_->FindAnimation(name) : nullptr;
     if (!a)
-        LogError("skeleton " + (data_ ? data_->name : std::string("(none)")) + ": unknown animation \"" + name +
-                 "\"");
+        LogError("skeleton " + (data_ ? data_->name : std::string("(none)")) + ": unknown animation \"" +
+                 name + "\"");
     return a;
 }
 
@@ -59,7 +59,9 @@ TrackEntry* AnimationState::SetAnimation(int track, const std::string& name, boo
     return a ? Set(track, *a, loop) : nullptr;
 }
 
-TrackEntry* AnimationState::SetEmptyAnimation(int track) { return Set(track, EmptyAnimation(), false); }
+TrackEntry* AnimationState::SetEmptyAnimation(int track) {
+    return Set(track, EmptyAnimation(), false);
+}
 
 TrackEntry* AnimationState::AddAnimation(int track, const std::string& name, bool loop, float delay) {
     const Animation* a = Find(name);

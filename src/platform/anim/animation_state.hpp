@@ -21,7 +21,7 @@ class Skeleton;
 // Handlers may change tracks; what they cause is raised in the same round.
 // Order for one entry: start, events, complete (each loop), end.
 class AnimationState {
-public:
+  public:
     static constexpr int kMaxTracks = 16;
 
     explicit AnimationState(std::shared_ptr<const SkeletonData> data);
@@ -56,7 +56,7 @@ public:
     Event<TrackEntry*> onEnd;
     Event<TrackEntry*, const AnimationEvent&> onEvent;
 
-private:
+  private:
     struct Track {
         TrackEntry* current = nullptr;
         std::deque<TrackEntry*> queue;

@@ -12,7 +12,9 @@ void Bone::SetToSetupPose() {
     scaleY = data_->scaleY;
 }
 
-float Bone::WorldRotation() const { return std::atan2(world.c, world.a) * kRad2Deg; }
+float Bone::WorldRotation() const {
+    return std::atan2(world.c, world.a) * kRad2Deg;
+}
 
 Vec2 Bone::WorldScale() const {
     float sx = std::sqrt(world.a * world.a + world.c * world.c);

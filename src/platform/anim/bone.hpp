@@ -7,7 +7,7 @@ namespace qe {
 // A bone's current local pose and the world transform computed from it.
 // "World" means the skeleton's space; the figure's Transform sits on top.
 class Bone {
-public:
+  public:
     Bone(const BoneData& data, int index) : data_(&data), index_(index) { SetToSetupPose(); }
 
     const BoneData& data() const { return *data_; }
@@ -26,7 +26,7 @@ public:
     // Length of the bone's axes; y is negative when the bone is mirrored.
     Vec2 WorldScale() const;
 
-private:
+  private:
     const BoneData* data_;
     int index_;
 };

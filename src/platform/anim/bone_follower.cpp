@@ -18,7 +18,9 @@ void BoneFollower::Describe(Describer<BoneFollower>& d) {
     d.Op("Follow", std::function<void(BoneFollower&)>([](BoneFollower& f) { f.Follow(); }));
 }
 
-void BoneFollower::LateUpdate() { Follow(); }
+void BoneFollower::LateUpdate() {
+    Follow();
+}
 
 bool BoneFollower::Follow() {
     SkeletonAnimation* sa = skeletonAnimation.Get();
@@ -43,7 +45,8 @@ bool BoneFollower::Follow() {
         float sy = sx > 1e-9f ? (m.a * m.d - m.b * m.c) / sx : 0;
         Vec2 ps = t.parent() ? t.parent()->lossyScale() : Vec2{1, 1};
         Vec3 ls = t.localScale();
-        t.SetLocalScale({std::fabs(ps.x) > 1e-9f ? sx / ps.x : sx, std::fabs(ps.y) > 1e-9f ? sy / ps.y : sy, ls.z});
+        t.SetLocalScale(
+            {std::fabs(ps.x) > 1e-9f ? sx / ps.x : sx, std::fabs(ps.y) > 1e-9f ? sy / ps.y : sy, ls.z});
     }
     return true;
 }

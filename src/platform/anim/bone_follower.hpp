@@ -12,7 +12,7 @@ namespace qe {
 // bone's world rotation (direction of its x axis) and scale (y negative when
 // the figure is mirrored). Runs in LateUpdate, after the figures have posed.
 class BoneFollower final : public Component {
-public:
+  public:
     Ref<SkeletonAnimation> skeletonAnimation;
     std::string boneName;
     bool followRotation = true;
@@ -25,7 +25,7 @@ public:
     // figure or the bone is missing.
     bool Follow();
 
-private:
+  private:
     std::string lastWarning_;  // one log line per distinct problem
 };
 

@@ -38,7 +38,8 @@ const std::string& Skeleton::skinName() const {
 bool Skeleton::SetSkin(const std::string& name) {
     const Skin* s = data_->FindSkin(name);
     if (!s) {
-        LogError("skeleton " + data_->name + ": unknown skin \"" + name + "\", keeping \"" + skinName() + "\"");
+        LogError("skeleton " + data_->name + ": unknown skin \"" + name + "\", keeping \"" + skinName() +
+                 "\"");
         return false;
     }
     skin_ = s;

@@ -11,7 +11,7 @@ namespace qe {
 
 // One figure's pose: bones, slots and the skin in use, over shared data.
 class Skeleton {
-public:
+  public:
     explicit Skeleton(std::shared_ptr<const SkeletonData> data);
 
     const SkeletonData& data() const { return *data_; }
@@ -45,7 +45,7 @@ public:
     void SetSlotsToSetupPose();
     void UpdateWorldTransform();
 
-private:
+  private:
     std::shared_ptr<const SkeletonData> data_;
     std::vector<Bone> bones_;
     std::vector<Slot> slots_;

@@ -43,7 +43,8 @@ void SkeletonAnimation::Initialize(bool overwrite) {
     auto data = SkeletonData::Load(skeletonDataName_);
     state_ = std::make_unique<AnimationState>(data);
     if (!data) {
-        LogError("SkeletonAnimation on " + gameObject().name + ": no skeleton data \"" + skeletonDataName_ + "\"");
+        LogError("SkeletonAnimation on " + gameObject().name + ": no skeleton data \"" + skeletonDataName_ +
+                 "\"");
         return;
     }
     skeleton_ = std::make_unique<Skeleton>(data);
@@ -67,7 +68,8 @@ AnimationState* SkeletonAnimation::state() {
 bool SkeletonAnimation::SetSkin(const std::string& name) {
     Skeleton* s = skeleton();
     if (!s) {
-        LogError("SkeletonAnimation on " + gameObject().name + ": SetSkin(\"" + name + "\") without skeleton data");
+        LogError("SkeletonAnimation on " + gameObject().name + ": SetSkin(\"" + name +
+                 "\") without skeleton data");
         return false;
     }
     return s->SetSkin(name);
@@ -101,7 +103,8 @@ void SkeletonAnimation::CollectQuads(std::vector<SkeletonQuad>& out) const {
         SkeletonQuad q;
         q.region = a->region;
         q.corners = {m.Apply({-hw, -hh}), m.Apply({hw, -hh}), m.Apply({hw, hh}), m.Apply({-hw, hh})};
-        q.color = {tint.r * slot.color.r, tint.g * slot.color.g, tint.b * slot.color.b, tint.a * slot.color.a};
+        q.color = {tint.r * slot.color.r, tint.g * slot.color.g, tint.b * slot.color.b,
+                   tint.a * slot.color.a};
         out.push_back(std::move(q));
     }
 }

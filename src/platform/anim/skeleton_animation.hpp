@@ -15,7 +15,7 @@ namespace qe {
 // state, advanced every Update with the scaled frame time. The render layer
 // draws what CollectQuads gives, ordered by sortingOrder.
 class SkeletonAnimation final : public Component {
-public:
+  public:
     std::string initialSkinName;  // empty: only the "default" skin
     std::string animationName;    // started on track 0 when initialised, if set
     bool loop = true;
@@ -51,7 +51,7 @@ public:
     // Appends the visible attachments in draw order, corners in world space.
     void CollectQuads(std::vector<SkeletonQuad>& out) const;
 
-private:
+  private:
     std::string skeletonDataName_;
     std::unique_ptr<Skeleton> skeleton_;
     std::unique_ptr<AnimationState> state_;

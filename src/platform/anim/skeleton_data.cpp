@@ -50,7 +50,7 @@ namespace {
 // Reads one file's JSON into SkeletonData; the first problem stops it, with
 // `where` naming the element ("animations.walk.bones.armL.rotate[2].time").
 class Parser {
-public:
+  public:
     std::string where;
     std::string what;
 
@@ -63,7 +63,8 @@ public:
     bool Keys(const json& o, const std::string& path, std::initializer_list<const char*> allowed) {
         if (!o.is_object()) return Fail(path, "expected an object");
         for (auto it = o.begin(); it != o.end(); ++it) {
-            bool ok = std::any_of(allowed.begin(), allowed.end(), [&](const char* k) { return it.key() == k; });
+            bool ok =
+                std::any_of(allowed.begin(), allowed.end(), [&](const char* k) { return it.key() == k; });
             if (!ok) return Fail(path, "unknown key \"" + it.key() + "\"");
         }
         return true;
@@ -101,15 +102,19 @@ public:
     bool Curve(const json& o, const std::string& path, CurveType& out) {
         std::string c = "linear";
         if (!String(o, "curve", path, c, false)) return false;
-        if (c == "linear") out = CurveType::Linear;
-        else if (c == "stepped") out = CurveType::Stepped;
-        else return Fail(path + ".curve", "expected \"linear\" or \"stepped\", got \"" + c + "\"");
+        if (c == "linear")
+            out = CurveType::Linear;
+        else if (c == "stepped")
+            out = CurveType::Stepped;
+        else
+            return Fail(path + ".curve", "expected \"linear\" or \"stepped\", got \"" + c + "\"");
         return true;
     }
 
     // Common to every key list: an array of objects with ascending "time".
     template <class K, class F>
-    bool KeyList(const json& arr, const std::string& path, std::vector<K>& out, float& lastTime, F&& readRest) {
+    bool KeyList(const json& arr, const std::string& path, std::vector<K>& out, float& lastTime,
+                 F&& readRest) {
         if (!arr.is_array()) return Fail(path, "expected a list of keys");
         float prev = -1;
         for (size_t i = 0; i < arr.size(); ++i) {
@@ -131,20 +136,23 @@ public:
     }
 
     bool Parse(const json& j, SkeletonData& d) {
-        if (!Keys(j, "(top level)", {"skeleton", "bones", "slots", "skins", "events", "animations"})) return false;
+        if (!Keys(j, "(top level)", {"skeleton", "bones", "slots", "skins", "events", "animations"}))
+            return false;
         return Bones(j, d) && Slots(j, d) && Skins(j, d) && Events(j) && Animations(j, d);
     }
 
-private:
+  private:
     std::map<std::string, AnimationEvent> events_;
 
     bool Bones(const json& j, SkeletonData& d) {
         auto it = j.find("bones");
-        if (it == j.end() || !it->is_array() || it->empty()) return Fail("bones", "expected a non-empty list");
+        if (it == j.end() || !it->is_array() || it->empty())
+            return Fail("bones", "expected a non-empty list");
         for (size_t i = 0; i < it->size(); ++i) {
             const json& b = (*it)[i];
             std::string p = "bones[" + std::to_string(i) + "]";
-            if (!Keys(b, p, {"name", "parent", "x", "y", "rotation", "scaleX", "scaleY", "length"})) return false;
+            if (!Keys(b, p, {"name", "parent", "x", "y", "rotation", "scaleX", "scaleY", "length"}))
+                return false;
             BoneData bd;
             if (!String(b, "name", p, bd.name, true)) return false;
             p = "bones." + bd.name;
@@ -153,11 +161,12 @@ private:
             if (!String(b, "parent", p, parent, false)) return false;
             if (!parent.empty()) {
                 bd.parent = d.FindBone(parent);
-                if (bd.parent < 0) return Fail(p + ".parent", "\"" + parent + "\" is not a bone listed before it");
+                if (bd.parent < 0)
+                    return Fail(p + ".parent", "\"" + parent + "\" is not a bone listed before it");
             }
-            if (!Number(b, "x", p, bd.x) || !Number(b, "y", p, bd.y) || !Number(b, "rotation", p, bd.rotation) ||
-                !Number(b, "scaleX", p, bd.scaleX) || !Number(b, "scaleY", p, bd.scaleY) ||
-                !Number(b, "length", p, bd.length))
+            if (!Number(b, "x", p, bd.x) || !Number(b, "y", p, bd.y) ||
+                !Number(b, "rotation", p, bd.rotation) || !Number(b, "scaleX", p, bd.scaleX) ||
+                !Number(b, "scaleY", p, bd.scaleY) || !Number(b, "length", p, bd.length))
                 return false;
             d.bones.push_back(std::move(bd));
         }
@@ -215,7 +224,8 @@ private:
                         !Number(a, "scaleX", pa, ra.scaleX) || !Number(a, "scaleY", pa, ra.scaleY) ||
                         !Number(a, "width", pa, ra.width) || !Number(a, "height", pa, ra.height))
                         return false;
-                    if (ra.width < 0 || ra.height < 0) return Fail(pa, "width and height must not be negative");
+                    if (ra.width < 0 || ra.height < 0)
+                        return Fail(pa, "width and height must not be negative");
                     skin.attachments[size_t(slot)].emplace(ra.name, std::move(ra));
                 }
             }
@@ -272,11 +282,11 @@ private:
                 if (tl.bone < 0) return Fail(pb, "unknown bone");
                 if (!Keys(*b, pb, {"rotate", "translate", "scale"})) return false;
                 if (auto r = b->find("rotate"); r != b->end()) {
-                    bool ok = KeyList(*r, pb + ".rotate", tl.rotate, last, [&](const json& k, const std::string& pk,
-                                                                               RotateKey& key) {
-                        return Keys(k, pk, {"time", "angle", "curve"}) && Number(k, "angle", pk, key.angle) &&
-                               Curve(k, pk, key.curve);
-                    });
+                    bool ok = KeyList(*r, pb + ".rotate", tl.rotate, last,
+                                      [&](const json& k, const std::string& pk, RotateKey& key) {
+                                          return Keys(k, pk, {"time", "angle", "curve"}) &&
+                                                 Number(k, "angle", pk, key.angle) && Curve(k, pk, key.curve);
+                                      });
                     if (!ok) return false;
                 }
                 for (const char* kind : {"translate", "scale"}) {
@@ -284,12 +294,13 @@ private:
                     if (t == b->end()) continue;
                     bool isScale = std::string(kind) == "scale";
                     auto& keys = isScale ? tl.scale : tl.translate;
-                    bool ok = KeyList(*t, pb + "." + kind, keys, last, [&](const json& k, const std::string& pk,
-                                                                           Vec2Key& key) {
-                        key.value = isScale ? Vec2{1, 1} : Vec2{0, 0};
-                        return Keys(k, pk, {"time", "x", "y", "curve"}) && Number(k, "x", pk, key.value.x) &&
-                               Number(k, "y", pk, key.value.y) && Curve(k, pk, key.curve);
-                    });
+                    bool ok = KeyList(*t, pb + "." + kind, keys, last,
+                                      [&](const json& k, const std::string& pk, Vec2Key& key) {
+                                          key.value = isScale ? Vec2{1, 1} : Vec2{0, 0};
+                                          return Keys(k, pk, {"time", "x", "y", "curve"}) &&
+                                                 Number(k, "x", pk, key.value.x) &&
+                                                 Number(k, "y", pk, key.value.y) && Curve(k, pk, key.curve);
+                                      });
                     if (!ok) return false;
                 }
                 a.bones.push_back(std::move(tl));
@@ -308,37 +319,40 @@ private:
                                       [&](const json& k, const std::string& pk, AttachmentKey& key) {
                                           if (!Keys(k, pk, {"time", "name"})) return false;
                                           auto n = k.find("name");
-                                          if (n == k.end()) return Fail(pk + ".name", "missing (null for none)");
+                                          if (n == k.end())
+                                              return Fail(pk + ".name", "missing (null for none)");
                                           return String(k, "name", pk, key.name, false);
                                       });
                     if (!ok) return false;
                 }
                 if (auto c = s->find("color"); c != s->end()) {
-                    bool ok = KeyList(*c, ps + ".color", tl.color, last,
-                                      [&](const json& k, const std::string& pk, ColorKey& key) {
-                                          if (!Keys(k, pk, {"time", "color", "curve"})) return false;
-                                          if (!k.contains("color")) return Fail(pk + ".color", "missing");
-                                          return ColorValue(k, "color", pk, key.color) && Curve(k, pk, key.curve);
-                                      });
+                    bool ok =
+                        KeyList(*c, ps + ".color", tl.color, last,
+                                [&](const json& k, const std::string& pk, ColorKey& key) {
+                                    if (!Keys(k, pk, {"time", "color", "curve"})) return false;
+                                    if (!k.contains("color")) return Fail(pk + ".color", "missing");
+                                    return ColorValue(k, "color", pk, key.color) && Curve(k, pk, key.curve);
+                                });
                     if (!ok) return false;
                 }
                 a.slots.push_back(std::move(tl));
             }
         }
         if (auto es = an.find("events"); es != an.end()) {
-            bool ok = KeyList(*es, p + ".events", a.events, last,
-                              [&](const json& k, const std::string& pk, AnimationEvent& key) {
-                                  if (!Keys(k, pk, {"time", "name", "int", "float", "string"})) return false;
-                                  std::string n;
-                                  if (!String(k, "name", pk, n, true)) return false;
-                                  auto def = events_.find(n);
-                                  if (def == events_.end())
-                                      return Fail(pk + ".name", "event \"" + n + "\" is not declared in events");
-                                  float t = key.time;
-                                  key = def->second;
-                                  key.time = t;
-                                  return EventPayload(k, pk, key);
-                              });
+            bool ok =
+                KeyList(*es, p + ".events", a.events, last,
+                        [&](const json& k, const std::string& pk, AnimationEvent& key) {
+                            if (!Keys(k, pk, {"time", "name", "int", "float", "string"})) return false;
+                            std::string n;
+                            if (!String(k, "name", pk, n, true)) return false;
+                            auto def = events_.find(n);
+                            if (def == events_.end())
+                                return Fail(pk + ".name", "event \"" + n + "\" is not declared in events");
+                            float t = key.time;
+                            key = def->second;
+                            key.time = t;
+                            return EventPayload(k, pk, key);
+                        });
             if (!ok) return false;
         }
         a.duration = last;
@@ -397,6 +411,8 @@ std::shared_ptr<const SkeletonData> SkeletonData::Load(const std::string& name) 
     return d;
 }
 
-void SkeletonData::ClearCache() { Cache().clear(); }
+void SkeletonData::ClearCache() {
+    Cache().clear();
+}
 
 }  // namespace qe

@@ -49,11 +49,10 @@
 // setup pose; scales multiply it; colours and attachments replace the slot's.
 // Unknown keys are errors, so a typo does not silently do nothing.
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/anim/animation.hpp"
 #include "platform/core/math.hpp"
@@ -88,7 +87,7 @@ struct Skin {
 
 // Immutable once loaded; figures share one copy through the cache.
 class SkeletonData {
-public:
+  public:
     std::string name;
     std::vector<BoneData> bones;
     std::vector<SlotData> slots;

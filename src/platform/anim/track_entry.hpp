@@ -10,7 +10,7 @@ namespace qe {
 // state owns it; the pointer stays valid until the next AnimationState::Update
 // after the entry ended (so handlers may keep using it while its events run).
 class TrackEntry {
-public:
+  public:
     const Animation& animation() const { return *animation_; }
     const std::string& animationName() const { return animation_->name; }
     int trackIndex() const { return track_; }
@@ -36,7 +36,7 @@ public:
     Event<TrackEntry*> onEnd;
     Event<TrackEntry*, const AnimationEvent&> onEvent;
 
-private:
+  private:
     friend class AnimationState;
     const Animation* animation_ = nullptr;
     int track_ = 0;
