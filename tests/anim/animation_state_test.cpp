@@ -22,6 +22,7 @@ const char* kFigure = R"({
     "b":     {"duration": 0.5, "bones": {"leg": {"rotate": [{"time": 0, "angle": 20}]}}},
     "skill": {"duration": 0.5},
     "win":   {"duration": 1, "slots": {"face": {"attachment": [{"time": 0, "name": "glad"}]}}},
+    "lift":  {"duration": 1, "bones": {"arm": {"rotate": [{"time": 0, "angle": 90}]}}},
     "ticks": {"duration": 1, "events": [{"time": 0, "name": "tick"}, {"time": 0.5, "name": "tick", "int": 8}]}
   }
 })";
@@ -195,6 +196,20 @@ TEST_F(AnimTest, ReplacedAnimationLeavesItsBonesInSetupPose) {
     s.Apply(sk);
     EXPECT_NEAR(sk.FindBone("leg")->rotation, 0, 1e-4f);
     EXPECT_EQ(sk.FindSlot("face")->attachmentName, "calm");
+}
+
+TEST_F(AnimTest, HigherTrackAppliesOverLowerUntilCleared) {
+    auto data = Parse(kFigure);
+    AnimationState s(data);
+    Skeleton sk(data);
+    s.SetAnimation(0, "a", true);
+    s.SetAnimation(1, "lift", true);
+    s.Update(0.1f);
+    s.Apply(sk);
+    EXPECT_NEAR(sk.FindBone("arm")->rotation, 90, 1e-4f);
+    s.ClearTrack(1);
+    s.Apply(sk);
+    EXPECT_NEAR(sk.FindBone("arm")->rotation, 50, 1e-4f);
 }
 
 TEST_F(AnimTest, UnknownAnimationLogsAndKeepsTheTrack) {
