@@ -23,10 +23,7 @@ void Add(bool error, std::string_view text) {
 
 void Log(std::string_view text) { Add(false, text); }
 void LogError(std::string_view text) { Add(true, text); }
-std::vector<LogLine> LogLines() {
-    std::lock_guard lock(gMutex);
-    return Lines();
-}
+const std::vector<LogLine>& LogLines() { return Lines(); }
 void ClearLog() {
     std::lock_guard lock(gMutex);
     Lines().clear();

@@ -13,8 +13,9 @@ struct LogLine {
 
 void Log(std::string_view text);
 void LogError(std::string_view text);
-// A copy: worker threads may log while the main thread reads.
-std::vector<LogLine> LogLines();
+// Writing is safe from any thread; read the kept lines on the main thread
+// while no worker logs (tests, the report at the end of a run).
+const std::vector<LogLine>& LogLines();
 void ClearLog();
 void SetLogEcho(bool echo);
 
