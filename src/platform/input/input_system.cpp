@@ -80,7 +80,9 @@ void InputSystem::InjectPointerDown(Vec2 p, int button) {
 }
 void InputSystem::InjectPointerMove(Vec2 p) { Move(p); }
 void InputSystem::InjectPointerUp(Vec2 p) {
-    if (pressed_) Up(p);
+    if (!pressed_) return;
+    Up(p);
+    UpdateHover(nullptr);  // injected pointers behave as touches: nothing hovers after release
 }
 void InputSystem::InjectClick(Vec2 p) {
     InjectPointerDown(p);
