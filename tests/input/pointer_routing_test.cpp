@@ -19,7 +19,7 @@ std::vector<std::string> gLog;
 
 // Writes "object:Event" for every pointer hook it receives.
 class Recorder final : public Component {
-public:
+  public:
     bool HandlesPointer() const override { return true; }
     void OnPointerDown(PointerEventData&) override { Note("Down"); }
     void OnPointerUp(PointerEventData&) override { Note("Up"); }
@@ -29,13 +29,13 @@ public:
     void OnDrag(PointerEventData&) override { Note("Drag"); }
     void OnEndDrag(PointerEventData&) override { Note("EndDrag"); }
 
-private:
+  private:
     void Note(const char* what) { gLog.push_back(gameObject().name + ":" + what); }
 };
 
 // Picks world objects within half a unit of their position, the last made on top.
 class NearestPicker final : public IWorldPicker {
-public:
+  public:
     std::vector<GameObject*> objects;
     GameObject* PickAt(Vec2 p) override {
         for (auto it = objects.rbegin(); it != objects.rend(); ++it)
@@ -45,7 +45,7 @@ public:
 };
 
 class PointerRouting : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         World::Get().Reset();
         Screen::SetSize(540, 960);
@@ -136,8 +136,8 @@ TEST_F(PointerRouting, PressGoesToTheFirstHandlingAncestor) {
     // A raycast target without any handler still swallows the press.
     gLog.clear();
     GameObject* under = World("under", {0, 3});
-    Ui("blocker", canvasObj, {0, 0}, {1080, 200}, false)->GetComponent<RectTransform>()->anchoredPosition =
-        {0, 3 * 96 * 2};
+    Ui("blocker", canvasObj, {0, 0}, {1080, 200}, false)->GetComponent<RectTransform>()->anchoredPosition = {
+        0, 3 * 96 * 2};
     input.InjectClick(At(under));
     EXPECT_EQ(gLog, Log{});
 }

@@ -18,15 +18,15 @@ inline ::testing::AssertionResult ColorNear(SDL_Color got, SDL_Color want, int t
     auto d = [](Uint8 a, Uint8 b) { return std::abs(int(a) - int(b)); };
     if (d(got.r, want.r) <= tol && d(got.g, want.g) <= tol && d(got.b, want.b) <= tol)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got (" << int(got.r) << "," << int(got.g) << "," << int(got.b)
-                                         << ") want (" << int(want.r) << "," << int(want.g) << "," << int(want.b)
-                                         << ")";
+    return ::testing::AssertionFailure()
+           << "got (" << int(got.r) << "," << int(got.g) << "," << int(got.b) << ") want (" << int(want.r)
+           << "," << int(want.g) << "," << int(want.b) << ")";
 }
 
 // A fresh world, a headless 540x960 renderer and a main camera at the origin
 // (orthographic size 5: 96 pixels per unit) on a black background.
 class RenderTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         World::Get().Reset();
         ASSERT_TRUE(render.Init(true, 540, 960));
@@ -53,8 +53,7 @@ protected:
         SDL_FillRect(s, &right, SDL_MapRGBA(s->format, 0, 255, 0, 255));
         ASSERT_EQ(IMG_SavePNG(s, (dir / "two.png").c_str()), 0);
         SDL_FreeSurface(s);
-        std::ofstream(dir / "two.json")
-            << R"({"image": "two.png", "pixelsPerUnit": 4,
+        std::ofstream(dir / "two.json") << R"({"image": "two.png", "pixelsPerUnit": 4,
                   "regions": {"red": [0, 0, 4, 4], "green": [4, 0, 4, 4], "duo": [0, 0, 8, 4]}})";
         ASSERT_TRUE(render.textures().LoadAtlas((dir / "two.json").string()));
     }

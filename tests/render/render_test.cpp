@@ -84,7 +84,8 @@ TEST(Triangulation, ConcaveOutlineCoversItsArea) {
     ASSERT_EQ(idx.size(), 12u);
     float area = 0;
     for (size_t i = 0; i < idx.size(); i += 3)
-        area += std::fabs(Triangulator::SignedArea({l[size_t(idx[i])], l[size_t(idx[i + 1])], l[size_t(idx[i + 2])]}));
+        area += std::fabs(
+            Triangulator::SignedArea({l[size_t(idx[i])], l[size_t(idx[i + 1])], l[size_t(idx[i + 2])]}));
     EXPECT_NEAR(area, 3.0f, 1e-4f);
 }
 
@@ -105,7 +106,7 @@ TEST_F(RenderTest, PolygonAndSpriteLandOnTheirPixels) {
     EXPECT_TRUE(ColorNear(At(render, {1, 1}), kRed));
     EXPECT_TRUE(ColorNear(At(render, {1.6f, 1}), kBlack));  // past the sprite's right edge
     EXPECT_TRUE(ColorNear(At(render, {-2, -3.5f}), {0, 0, 255, 255}));
-    EXPECT_TRUE(ColorNear(At(render, {-1.5f, -2.1f}), kBlack));  // inside the notch
+    EXPECT_TRUE(ColorNear(At(render, {-1.5f, -2.1f}), kBlack));           // inside the notch
     EXPECT_TRUE(ColorNear(At(render, {-2.5f, -3}), {255, 255, 0, 255}));  // left outline
     EXPECT_TRUE(ColorNear(At(render, {-2.7f, -3}), kBlack));
 }
@@ -144,11 +145,11 @@ TEST_F(RenderTest, SortingDecidesWhatIsOnTop) {
         bool redOnTop;
     };
     const Case cases[] = {
-        {0, 1, 0, 0, 0, 0, true},                                   // higher order on top
+        {0, 1, 0, 0, 0, 0, true},  // higher order on top
         {0, 0, 0, 0, 1, 0, false},
         {std::string("Front"), 0, 0, std::string("Default"), 5, 0, true},  // layer beats order
         {std::string("Background"), 5, 0, 1, 0, 0, false},
-        {0, 0, 1, 0, 0, 2, true},                                   // same order: nearer (smaller z) on top
+        {0, 0, 1, 0, 0, 2, true},  // same order: nearer (smaller z) on top
         {0, 0, 3, 0, 0, -1, false},
     };
     SpriteRenderer* red = MakeSprite("red", "red", {0, 0, 0});
@@ -185,11 +186,17 @@ TEST_F(RenderTest, SubmittedQuadAndScreenshot) {
     EXPECT_TRUE(ColorNear({px[0], px[1], px[2], 255}, kGreen));
     SDL_FreeSurface(rgba);
     SDL_FreeSurface(img);
+    // The next frame's submissions replace this frame's.
+    render.SubmitQuad("red", {Vec2{1, 1}, Vec2{2, 1}, Vec2{2, 2}, Vec2{1, 2}}, {1, 1, 1, 1}, {});
+    render.Render();
+    EXPECT_TRUE(ColorNear(At(render, {-0.5f, -0.5f}), kBlack));
+    EXPECT_TRUE(ColorNear(At(render, {1.5f, 1.5f}), kRed));
 }
 
 TEST_F(RenderTest, BrokenAtlasLogsAndKeepsGoodRegions) {
     LoadTwoColourAtlas();
-    std::ofstream(dir / "bad.json") << R"({"image": "two.png", "regions": {"ok": [0,0,2,2], "out": [6,0,4,4]}})";
+    std::ofstream(dir / "bad.json")
+        << R"({"image": "two.png", "regions": {"ok": [0,0,2,2], "out": [6,0,4,4]}})";
     std::ofstream(dir / "broken.json") << "{not json";
     ClearLog();
     EXPECT_TRUE(render.textures().LoadAtlas((dir / "bad.json").string()));
@@ -256,6 +263,30 @@ TEST_F(RenderTest, F1TogglesTheDebugShapes) {
     render.HandleEvent(key);
     render.Render();
     EXPECT_TRUE(ColorNear(render.ReadPixel(int(edge.x), int(edge.y)), kBlack));
+}
+
+}  // namespace
+}  // namespace qe::test
+
+namespace qe::test {
+namespace {
+
+TEST(WindowedRender, OpensUnderTheDummyVideoDriver) {
+    World::Get().Reset();
+    RenderSystem rs;
+    ASSERT_TRUE(rs.Init(false, 540, 960));
+    EXPECT_FALSE(rs.headless());
+    EXPECT_NE(rs.window(), nullptr);
+    EXPECT_EQ(Screen::width(), rs.width());
+    auto* cam = GameObject::Create("cam")->AddComponent<Camera>();
+    cam->backgroundColor = {0, 1, 0, 1};
+    rs.Render();
+    EXPECT_TRUE(ColorNear(rs.ReadPixel(10, 10), {0, 255, 0, 255}));
+    RenderSystem second;
+    EXPECT_FALSE(second.Init(true, 10, 10));  // one render system at a time
+    World::Get().Reset();
+    rs.Shutdown();
+    EXPECT_EQ(RenderSystem::Instance(), nullptr);
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ namespace qe {
 
 // Target of scene-bound button actions.
 class ClickCounter final : public Component {
-public:
+  public:
     int total = 0;
     void Add(int n) { total += n; }
     static void Describe(Describer<ClickCounter>& d) { d.Op("Add", &ClickCounter::Add); }
@@ -39,8 +39,8 @@ GameObject* MakeCanvas(const char* name = "canvas") {
     return go;
 }
 
-RectTransform* MakeRect(const char* name, GameObject* parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 pos,
-                        Vec2 size) {
+RectTransform* MakeRect(const char* name, GameObject* parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot,
+                        Vec2 pos, Vec2 size) {
     GameObject* go = GameObject::Create(name, &parent->transform());
     auto* rt = go->AddComponent<RectTransform>();
     rt->anchorMin = anchorMin;
@@ -65,7 +65,8 @@ TEST(CanvasScaling, FromTheReferenceResolution) {
         SDL_FRect root;
         float scale;
     };
-    const float tall = std::sqrt(2340.0f / 1920.0f);  // half-way between width (1) and height (1.219) in log space
+    const float tall =
+        std::sqrt(2340.0f / 1920.0f);  // half-way between width (1) and height (1.219) in log space
     const Case cases[] = {
         {{540, 960}, 0.5f, {0, 0, 540, 960}, 0.5f},
         {{1080, 1920}, 0.0f, {0, 0, 1080, 1920}, 1.0f},
@@ -90,15 +91,18 @@ TEST(CanvasScaling, RectTransformsPlaceInTheScaledCanvas) {
     // Top bar stretched over the full width, 150 units high.
     RectTransform* bar = MakeRect("bar", canvas, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 150});
     // A child centred in the bar, scaled 2x by its parent.
-    RectTransform* dot = MakeRect("dot", &bar->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {10, 10});
+    RectTransform* dot =
+        MakeRect("dot", &bar->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {10, 10});
     struct Case {
         Vec2 screen;
         SDL_FRect badge, bar, dot;
     };
     const Case cases[] = {
         {{540, 960}, {430, 900, 100, 50}, {0, 0, 540, 75}, {267.5f, 35, 5, 5}},
-        {{1920, 1080}, {1263.75f - 11.25f - 112.5f, 1080 - 11.25f - 56.25f, 112.5f, 56.25f},
-         {656.25f, 0, 607.5f, 84.375f}, {960 - 2.8125f, 42.1875f - 2.8125f, 5.625f, 5.625f}},
+        {{1920, 1080},
+         {1263.75f - 11.25f - 112.5f, 1080 - 11.25f - 56.25f, 112.5f, 56.25f},
+         {656.25f, 0, 607.5f, 84.375f},
+         {960 - 2.8125f, 42.1875f - 2.8125f, 5.625f, 5.625f}},
     };
     for (const Case& c : cases) {
         Screen::SetSize(int(c.screen.x), int(c.screen.y));
@@ -129,7 +133,7 @@ TEST(SafeAreaFit, AnchorsFollowTheSafeRect) {
 }
 
 class UiRender : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         World::Get().Reset();
         ASSERT_TRUE(render.Init(true, 540, 960));
@@ -159,7 +163,8 @@ protected:
 };
 
 TEST_F(UiRender, FilledImagesDrawTheirShare) {
-    RectTransform* rt = MakeRect("fill", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {800, 800});
+    RectTransform* rt =
+        MakeRect("fill", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {800, 800});
     auto* img = rt->gameObject().AddComponent<Image>();
     img->color = {1, 0, 0, 1};
     img->type = ImageType::Filled;
@@ -206,7 +211,8 @@ TEST_F(UiRender, FilledImagesDrawTheirShare) {
 TEST_F(UiRender, CanvasGroupAlphaAndDrawOrder) {
     RectTransform* back = MakeRect("back", canvas, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     back->gameObject().AddComponent<Image>()->color = {0, 0, 1, 1};
-    RectTransform* front = MakeRect("front", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 200});
+    RectTransform* front =
+        MakeRect("front", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 200});
     front->gameObject().AddComponent<Image>()->color = {1, 0, 0, 1};
     render.Render();
     SDL_Color c = render.ReadPixel(270, 480);
@@ -225,7 +231,8 @@ TEST_F(UiRender, CanvasGroupAlphaAndDrawOrder) {
 }
 
 TEST_F(UiRender, TextDrawsAndCachesItsTexture) {
-    RectTransform* rt = MakeRect("label", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {800, 200});
+    RectTransform* rt =
+        MakeRect("label", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {800, 200});
     auto* text = rt->gameObject().AddComponent<Text>();
     text->text = "Level 12";
     text->fontSize = 80;
@@ -253,7 +260,7 @@ TEST_F(UiRender, TextDrawsAndCachesItsTexture) {
 }
 
 class UiInput : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         World::Get().Reset();
         Screen::SetSize(540, 960);
@@ -266,7 +273,8 @@ protected:
 };
 
 TEST_F(UiInput, ButtonRunsSceneBoundActions) {
-    RectTransform* rt = MakeRect("play", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 120});
+    RectTransform* rt =
+        MakeRect("play", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 120});
     rt->gameObject().AddComponent<Image>();
     auto* button = rt->gameObject().AddComponent<Button>();
     GameObject* target = GameObject::Create("counter");
@@ -290,7 +298,8 @@ TEST_F(UiInput, ButtonRunsSceneBoundActions) {
     EXPECT_EQ(counter->total, 2);
     EXPECT_EQ(native, 1);
     bool loggedBadOp = false;
-    for (auto& l : LogLines()) loggedBadOp |= l.error && l.text.find("ClickCounter.Nope") != std::string::npos;
+    for (auto& l : LogLines())
+        loggedBadOp |= l.error && l.text.find("ClickCounter.Nope") != std::string::npos;
     EXPECT_TRUE(loggedBadOp);
 
     struct Case {
@@ -307,8 +316,8 @@ TEST_F(UiInput, ButtonRunsSceneBoundActions) {
     }
     // A malformed record is a load error, not a crash.
     LoadContext ctx2;
-    EXPECT_FALSE(f->read(static_cast<Component*>(button), Json::parse(R"([{"target": "c1", "method": "NoDot"}])"),
-                         ctx2, err));
+    EXPECT_FALSE(f->read(static_cast<Component*>(button),
+                         Json::parse(R"([{"target": "c1", "method": "NoDot"}])"), ctx2, err));
 }
 
 TEST_F(UiInput, ButtonTintsWhilePressed) {
@@ -325,7 +334,8 @@ TEST_F(UiInput, ButtonTintsWhilePressed) {
 }
 
 TEST_F(UiInput, SliderFollowsThePointer) {
-    RectTransform* rt = MakeRect("volume", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {800, 60});
+    RectTransform* rt =
+        MakeRect("volume", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {800, 60});
     rt->gameObject().AddComponent<Image>();
     auto* slider = rt->gameObject().AddComponent<Slider>();
     slider->minValue = 0;
@@ -354,12 +364,15 @@ TEST_F(UiInput, SliderFollowsThePointer) {
 }
 
 TEST_F(UiInput, ScrollViewPositionsAndDragsOverButtons) {
-    RectTransform* view = MakeRect("view", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1000, 400});
+    RectTransform* view =
+        MakeRect("view", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1000, 400});
     view->gameObject().AddComponent<Image>();
     auto* scroll = view->gameObject().AddComponent<ScrollRect>();
-    RectTransform* content = MakeRect("content", &view->gameObject(), {0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {3000, 0});
+    RectTransform* content =
+        MakeRect("content", &view->gameObject(), {0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {3000, 0});
     scroll->content.Reset(content);
-    RectTransform* item = MakeRect("item", &content->gameObject(), {0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {300, 0}, {200, 200});
+    RectTransform* item =
+        MakeRect("item", &content->gameObject(), {0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {300, 0}, {200, 200});
     item->gameObject().AddComponent<Image>();
     int clicks = 0;
     item->gameObject().AddComponent<Button>()->onClick.AddListener([&] { ++clicks; });
@@ -382,7 +395,8 @@ TEST_F(UiInput, ScrollViewPositionsAndDragsOverButtons) {
     input.InjectPointerMove(at - Vec2{100, 0});
     input.InjectPointerUp(at - Vec2{100, 0});
     EXPECT_EQ(clicks, 1);
-    EXPECT_NEAR(scroll->horizontalNormalizedPosition(), 200.0f / 2000.0f, 1e-3f);  // 100 px = 200 units of 2000
+    EXPECT_NEAR(scroll->horizontalNormalizedPosition(), 200.0f / 2000.0f,
+                1e-3f);  // 100 px = 200 units of 2000
     // Dragging the other way stops at the start.
     Vec2 v = view->ScreenCenter();
     input.InjectPointerDown(v);

@@ -6,7 +6,7 @@ namespace qe {
 // below it (a scroll view full of buttons). Without one, drags go to the
 // object that was pressed.
 class IDragHandler {
-public:
+  public:
     virtual ~IDragHandler() = default;
 };
 

@@ -8,7 +8,7 @@ class GameObject;
 // Finds the top-most pickable object at a world point (physics implements it
 // with a point query over colliders).
 class IWorldPicker {
-public:
+  public:
     virtual ~IWorldPicker() = default;
     virtual GameObject* PickAt(Vec2 worldPoint) = 0;
 };

@@ -78,7 +78,9 @@ bool InputSystem::HandleEvent(const SDL_Event& e) {
 void InputSystem::InjectPointerDown(Vec2 p, int button) {
     if (!pressed_) Down(p, button, -1);
 }
-void InputSystem::InjectPointerMove(Vec2 p) { Move(p); }
+void InputSystem::InjectPointerMove(Vec2 p) {
+    Move(p);
+}
 void InputSystem::InjectPointerUp(Vec2 p) {
     if (!pressed_) return;
     Up(p);
@@ -121,7 +123,8 @@ void InputSystem::Send(GameObject* go, Hook hook) {
     if (!go || go->IsDestroyed()) return;
     std::vector<Ref<Component>> targets;
     for (auto& c : go->components())
-        if (!c->IsDestroyed() && c->isActiveAndEnabled() && c->HandlesPointer()) targets.emplace_back(c.get());
+        if (!c->IsDestroyed() && c->isActiveAndEnabled() && c->HandlesPointer())
+            targets.emplace_back(c.get());
     for (auto& r : targets) {
         Component* c = r.Get();
         if (c && c->isActiveAndEnabled()) (c->*hook)(data_);
@@ -172,8 +175,7 @@ void InputSystem::Down(Vec2 p, int button, int pointerId) {
 
 void InputSystem::Move(Vec2 p) {
     Fill(p);
-    if (pressed_ && !dragging_ && drag_ &&
-        Vec2::Distance(p, data_.pressPosition) > dragThreshold) {
+    if (pressed_ && !dragging_ && drag_ && Vec2::Distance(p, data_.pressPosition) > dragThreshold) {
         dragging_ = true;
         data_.dragging = true;
         data_.eligibleForClick = false;

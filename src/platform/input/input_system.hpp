@@ -18,7 +18,7 @@ namespace qe {
 // pointer changes (so leaving the pressed object sends it OnPointerExit).
 // Events are dispatched at once, from HandleEvent or the Inject calls.
 class InputSystem final : public EngineSystem {
-public:
+  public:
     InputSystem();
     ~InputSystem() override;
     InputSystem(const InputSystem&) = delete;
@@ -62,7 +62,7 @@ public:
 
     void OnReset() override;
 
-private:
+  private:
     void Down(Vec2 p, int button, int pointerId);
     void Move(Vec2 p);
     void Up(Vec2 p);

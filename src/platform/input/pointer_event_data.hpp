@@ -12,8 +12,8 @@ struct PointerEventData {
     int button = 0;      // 0 left, 1 right, 2 middle
     Vec2 position;
     Vec2 pressPosition;
-    Vec2 delta;                  // since the previous pointer event
-    Vec2 worldPosition;          // position through the main camera
+    Vec2 delta;                            // since the previous pointer event
+    Vec2 worldPosition;                    // position through the main camera
     GameObject* pointerPress = nullptr;    // received OnPointerDown
     GameObject* pointerDrag = nullptr;     // receives the drag events
     GameObject* pointerCurrent = nullptr;  // handler under the pointer now

@@ -19,8 +19,12 @@ std::vector<Camera*>& Camera::Enabled() {
     return cams;
 }
 
-void Camera::OnEnable() { Enabled().push_back(this); }
-void Camera::OnDisable() { std::erase(Enabled(), this); }
+void Camera::OnEnable() {
+    Enabled().push_back(this);
+}
+void Camera::OnDisable() {
+    std::erase(Enabled(), this);
+}
 
 Camera* Camera::main() {
     auto& cams = Enabled();
@@ -51,7 +55,11 @@ Vec2 Camera::WorldToScreen(Vec2 w, Vec2 screenSize) const {
     return {screenSize.x * 0.5f + (w.x - c.x) * ppu, screenSize.y * 0.5f - (w.y - c.y) * ppu};
 }
 
-Vec2 Camera::ScreenToWorld(Vec2 screen) const { return ScreenToWorld(screen, Screen::size()); }
-Vec2 Camera::WorldToScreen(Vec2 world) const { return WorldToScreen(world, Screen::size()); }
+Vec2 Camera::ScreenToWorld(Vec2 screen) const {
+    return ScreenToWorld(screen, Screen::size());
+}
+Vec2 Camera::WorldToScreen(Vec2 world) const {
+    return WorldToScreen(world, Screen::size());
+}
 
 }  // namespace qe

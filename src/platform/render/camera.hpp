@@ -11,7 +11,7 @@ namespace qe {
 // world units; it looks at its transform's x, y (rotation is not applied).
 // Screen points are pixels from the top left, y down.
 class Camera final : public Component {
-public:
+  public:
     float orthographicSize = 5.0f;
     Color backgroundColor{0.12f, 0.14f, 0.2f, 1.0f};
 
@@ -30,7 +30,7 @@ public:
     void OnDisable() override;
     static void Describe(Describer<Camera>& d);
 
-private:
+  private:
     static std::vector<Camera*>& Enabled();
 };
 

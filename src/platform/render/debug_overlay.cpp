@@ -28,7 +28,9 @@ void DebugOverlay::Lines(const std::vector<Vec2>& pts, bool closed, Color color)
     SDL_RenderDrawLinesF(renderer_, s.data(), int(s.size()));
 }
 
-void DebugOverlay::Polygon(const std::vector<Vec2>& worldPoints, Color color) { Lines(worldPoints, true, color); }
+void DebugOverlay::Polygon(const std::vector<Vec2>& worldPoints, Color color) {
+    Lines(worldPoints, true, color);
+}
 
 void DebugOverlay::Circle(Vec2 centre, float radius, Color color) {
     const int n = 24;
@@ -40,6 +42,8 @@ void DebugOverlay::Circle(Vec2 centre, float radius, Color color) {
     Lines(pts, true, color);
 }
 
-void DebugOverlay::Segment(Vec2 a, Vec2 b, Color color) { Lines({a, b}, false, color); }
+void DebugOverlay::Segment(Vec2 a, Vec2 b, Color color) {
+    Lines({a, b}, false, color);
+}
 
 }  // namespace qe

@@ -10,7 +10,7 @@ namespace qe {
 
 // Draws the shapes of the debug source as lines on top of the world.
 class DebugOverlay final : public DebugShapeSink {
-public:
+  public:
     using Source = std::function<void(DebugShapeSink&)>;
     void SetSource(Source s) { source_ = std::move(s); }
     bool hasSource() const { return bool(source_); }
@@ -22,7 +22,7 @@ public:
     void Circle(Vec2 centre, float radius, Color color) override;
     void Segment(Vec2 a, Vec2 b, Color color) override;
 
-private:
+  private:
     void Lines(const std::vector<Vec2>& worldPoints, bool closed, Color color);
     Source source_;
     SDL_Renderer* renderer_ = nullptr;

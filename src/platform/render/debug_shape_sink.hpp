@@ -8,7 +8,7 @@ namespace qe {
 // Receives world-space outlines for the debug overlay; physics fills it with
 // its colliders through RenderSystem::SetDebugShapeSource.
 class DebugShapeSink {
-public:
+  public:
     virtual ~DebugShapeSink() = default;
     virtual void Polygon(const std::vector<Vec2>& worldPoints, Color color) = 0;
     virtual void Circle(Vec2 centre, float radius, Color color) = 0;

@@ -9,7 +9,7 @@ namespace qe {
 // Marks an object as one droplet of a liquid kind; the LiquidRenderer of that
 // kind draws all of them as one surface.
 class LiquidDroplet final : public Component {
-public:
+  public:
     int kind = 0;
 
     void OnEnable() override;
@@ -17,7 +17,7 @@ public:
     static const std::vector<LiquidDroplet*>& Active() { return List(); }
     static void Describe(Describer<LiquidDroplet>& d);
 
-private:
+  private:
     static std::vector<LiquidDroplet*>& List();
 };
 

@@ -90,14 +90,16 @@ void LiquidRenderer::Submit(RenderQueue& queue) {
         if (d->kind == kind) centres.push_back(queue.ToScreen(d->transform().position().xy()));
     int w = 0, h = 0;
     Vec2 origin;
-    if (!BuildField(centres, influenceRadius * queue.PixelsPerUnit(), queue.screenSize(), w, h, origin, pixels_))
+    if (!BuildField(centres, influenceRadius * queue.PixelsPerUnit(), queue.screenSize(), w, h, origin,
+                    pixels_))
         return;
     if (generation_ != rs->generation()) texture_ = nullptr;  // the old renderer took it along
     if (!texture_ || texW_ < w || texH_ < h) {
         if (texture_) SDL_DestroyTexture(texture_);
         texW_ = std::max(w, texW_);
         texH_ = std::max(h, texH_);
-        texture_ = SDL_CreateTexture(rs->renderer(), SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING, texW_, texH_);
+        texture_ = SDL_CreateTexture(rs->renderer(), SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING,
+                                     texW_, texH_);
         generation_ = rs->generation();
         if (!texture_) {
             LogError(std::string("render: liquid texture failed: ") + SDL_GetError());

@@ -55,7 +55,8 @@ void RenderQueue::Triangles(SortKey key, SDL_Texture* texture, const Vec2* pts, 
     AddItem(key, texture, v0, count, i0, indexCount);
 }
 
-void RenderQueue::Quad(SortKey key, const AtlasRegion& region, const std::array<Vec2, 4>& corners, Color color) {
+void RenderQueue::Quad(SortKey key, const AtlasRegion& region, const std::array<Vec2, 4>& corners,
+                       Color color) {
     Sprite s(&region);
     float u0, v0, u1, v1;
     s.Uvs(u0, v0, u1, v1);
@@ -64,7 +65,8 @@ void RenderQueue::Quad(SortKey key, const AtlasRegion& region, const std::array<
     Triangles(key, region.texture, corners.data(), uvs, 4, idx, 6, color);
 }
 
-bool RenderQueue::Quad(SortKey key, std::string_view regionName, const std::array<Vec2, 4>& corners, Color color) {
+bool RenderQueue::Quad(SortKey key, std::string_view regionName, const std::array<Vec2, 4>& corners,
+                       Color color) {
     RenderSystem* rs = RenderSystem::Instance();
     const AtlasRegion* r = rs ? rs->textures().Find(regionName) : nullptr;
     if (!r) return false;
@@ -126,7 +128,8 @@ void RenderQueue::Draw(SDL_Renderer* renderer) {
             if (customs_[size_t(it.custom)]) customs_[size_t(it.custom)](renderer);
             continue;
         }
-        SDL_RenderGeometry(renderer, it.texture, vertices_.data() + it.v0, it.vn, indices_.data() + it.i0, it.in);
+        SDL_RenderGeometry(renderer, it.texture, vertices_.data() + it.v0, it.vn, indices_.data() + it.i0,
+                           it.in);
     }
 }
 

@@ -26,7 +26,7 @@ bool DrawsBefore(const SortKey& a, const SortKey& b);
 // One frame's world geometry, converted to screen space as it is submitted,
 // sorted once and drawn with SDL_RenderGeometry.
 class RenderQueue {
-public:
+  public:
     RenderQueue(const Camera* camera, Vec2 screenSize);
 
     Vec2 ToScreen(Vec2 world) const;
@@ -45,13 +45,14 @@ public:
     // A filled simple polygon (any winding, concave allowed).
     void Polygon(SortKey key, const std::vector<Vec2>& worldPoints, Color color);
     // A closed outline of world width around the points.
-    void Outline(SortKey key, const std::vector<Vec2>& worldPoints, float worldWidth, Color color, bool closed = true);
+    void Outline(SortKey key, const std::vector<Vec2>& worldPoints, float worldWidth, Color color,
+                 bool closed = true);
     void Custom(SortKey key, std::function<void(SDL_Renderer*)> draw);
 
     void Draw(SDL_Renderer* renderer);
     size_t itemCount() const { return items_.size(); }
 
-private:
+  private:
     struct Item {
         SortKey key;
         uint32_t seq;

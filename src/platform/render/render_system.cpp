@@ -14,7 +14,9 @@
 
 namespace qe {
 
-RenderSystem::~RenderSystem() { Shutdown(); }
+RenderSystem::~RenderSystem() {
+    Shutdown();
+}
 
 std::vector<RenderSystem::OverlayEntry>& RenderSystem::Overlays() {
     static std::vector<OverlayEntry> passes;
@@ -25,9 +27,8 @@ int RenderSystem::RegisterOverlayPass(int order, OverlayPass pass) {
     auto& list = Overlays();
     int seq = int(list.size());
     list.push_back({order, seq, std::move(pass)});
-    std::stable_sort(list.begin(), list.end(), [](const OverlayEntry& a, const OverlayEntry& b) {
-        return a.order < b.order;
-    });
+    std::stable_sort(list.begin(), list.end(),
+                     [](const OverlayEntry& a, const OverlayEntry& b) { return a.order < b.order; });
     return seq;
 }
 
@@ -58,8 +59,8 @@ bool RenderSystem::Init(bool headless, int width, int height, const std::string&
             LogError(std::string("render: video init failed: ") + SDL_GetError());
             return false;
         }
-        window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                   height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (window_) {
             Uint32 flags = SDL_RENDERER_ACCELERATED;
             if (Settings::Section("render").value("vsync", true)) flags |= SDL_RENDERER_PRESENTVSYNC;
@@ -137,6 +138,8 @@ bool RenderSystem::HandleEvent(const SDL_Event& e) {
 
 void RenderSystem::SubmitQuad(std::string_view region, const std::array<Vec2, 4>& corners, Color color,
                               SortKey key) {
+    if (pendingDrawn_) pending_.clear();
+    pendingDrawn_ = false;
     PendingTriangles p;
     p.region = std::string(region);
     p.points.assign(corners.begin(), corners.end());
@@ -148,13 +151,16 @@ void RenderSystem::SubmitQuad(std::string_view region, const std::array<Vec2, 4>
 }
 
 void RenderSystem::SubmitTriangles(std::string_view region, std::vector<Vec2> worldPoints,
-                                   std::vector<Vec2> regionUvs, std::vector<int> indices, Color color, SortKey key) {
+                                   std::vector<Vec2> regionUvs, std::vector<int> indices, Color color,
+                                   SortKey key) {
     if (regionUvs.size() != worldPoints.size()) {
         LogError("render: triangles for \"" + std::string(region) + "\" need one uv per point");
         return;
     }
-    pending_.push_back({std::string(region), std::move(worldPoints), std::move(regionUvs), std::move(indices), color,
-                        key});
+    if (pendingDrawn_) pending_.clear();
+    pendingDrawn_ = false;
+    pending_.push_back(
+        {std::string(region), std::move(worldPoints), std::move(regionUvs), std::move(indices), color, key});
 }
 
 int RenderSystem::AddWorldDrawSource(std::function<void(RenderQueue&)> source) {
@@ -212,10 +218,13 @@ void RenderSystem::DrawFrame() {
 void RenderSystem::Render() {
     if (!renderer_) return;
     DrawFrame();
+    pendingDrawn_ = true;
     if (!headless_) SDL_RenderPresent(renderer_);
 }
 
-void RenderSystem::OnReset() { pending_.clear(); }
+void RenderSystem::OnReset() {
+    pending_.clear();
+}
 
 SDL_Color RenderSystem::ReadPixel(int x, int y) {
     SDL_Color out{0, 0, 0, 0};
@@ -238,7 +247,8 @@ bool RenderSystem::Screenshot(const std::string& path) {
         LogError(std::string("render: screenshot surface failed: ") + SDL_GetError());
         return false;
     }
-    bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0;
+    bool ok =
+        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0;
     if (ok) {
         std::error_code ec;
         auto parent = std::filesystem::path(path).parent_path();

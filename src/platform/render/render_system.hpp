@@ -22,7 +22,7 @@ namespace qe {
 // overlay passes (UI). The app loop calls Render() after World::Step.
 // Headless mode draws with the software renderer into an RGBA surface.
 class RenderSystem final : public EngineSystem {
-public:
+  public:
     RenderSystem() = default;
     ~RenderSystem() override;
     RenderSystem(const RenderSystem&) = delete;
@@ -60,12 +60,15 @@ public:
     uint64_t generation() const { return generation_; }
 
     // Debug overlay of colliders, toggled with F1.
-    void SetDebugShapeSource(std::function<void(DebugShapeSink&)> source) { debug_.SetSource(std::move(source)); }
+    void SetDebugShapeSource(std::function<void(DebugShapeSink&)> source) {
+        debug_.SetSource(std::move(source));
+    }
     void SetDebugDraw(bool on) { debug_.enabled = on; }
     bool debugDraw() const { return debug_.enabled; }
 
     // A textured quad from an atlas region for this frame only (skeleton
-    // attachments). Corners in world space: bottom left, bottom right, top right, top left.
+    // attachments): kept until the next frame begins or the first submission
+    // after a Render, so a screenshot of the frame still shows it. Corners in world space: bottom left, bottom right, top right, top left.
     void SubmitQuad(std::string_view region, const std::array<Vec2, 4>& corners, Color color, SortKey key);
     // Textured triangles from an atlas region for this frame only; uvs are 0..1 within the region.
     void SubmitTriangles(std::string_view region, std::vector<Vec2> worldPoints, std::vector<Vec2> regionUvs,
@@ -83,9 +86,10 @@ public:
     void DrawTexture(SDL_Texture* tex, const SDL_Rect* src, const SDL_FRect& dst, Color c);
     void DrawGeometry(SDL_Texture* tex, const SDL_Vertex* v, int n, const int* idx, int ni);
 
+    void BeginFrame() override { pending_.clear(); }
     void OnReset() override;
 
-private:
+  private:
     void UpdateSize();
     void DrawWorld();
     struct PendingTriangles {
@@ -114,6 +118,7 @@ private:
     int width_ = 0, height_ = 0;
     uint64_t generation_ = 0;
     bool frameDrawn_ = false;
+    bool pendingDrawn_ = false;
     DebugOverlay debug_;
     std::vector<PendingTriangles> pending_;
     std::vector<std::pair<int, std::function<void(RenderQueue&)>>> sources_;

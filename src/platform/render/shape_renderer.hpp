@@ -9,7 +9,7 @@ enum class ShapeKind { Polygon, Circle };
 
 // Filled and outlined polygons and circles in local space (terrain, simple art).
 class ShapeRenderer final : public WorldRenderer {
-public:
+  public:
     ShapeKind shape = ShapeKind::Polygon;
     std::vector<Vec2> points;  // polygon, local space
     float radius = 0.5f;       // circle

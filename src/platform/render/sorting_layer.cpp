@@ -7,7 +7,9 @@
 
 namespace qe {
 
-int SortingLayer::Rank() const { return name_.empty() ? rank_ : RankOf(name_); }
+int SortingLayer::Rank() const {
+    return name_.empty() ? rank_ : RankOf(name_);
+}
 
 int SortingLayer::RankOf(const std::string& name) {
     const Json& render = Settings::Section("render");
@@ -19,7 +21,8 @@ int SortingLayer::RankOf(const std::string& name) {
         return 0;
     }
     static std::set<std::string> reported;
-    if (reported.insert(name).second) LogError("render: unknown sorting layer \"" + name + "\", using rank 0");
+    if (reported.insert(name).second)
+        LogError("render: unknown sorting layer \"" + name + "\", using rank 0");
     return 0;
 }
 

@@ -8,7 +8,7 @@ namespace qe {
 // A sorting layer, written in scene files as a rank (int) or a name from
 // settings "render.sortingLayers" (drawn in list order, "Default" when unset).
 class SortingLayer {
-public:
+  public:
     SortingLayer() = default;
     SortingLayer(int rank) : rank_(rank) {}
     SortingLayer(std::string name) : name_(std::move(name)) {}
@@ -19,7 +19,7 @@ public:
     // Rank of a layer name; unknown names log once and rank as 0.
     static int RankOf(const std::string& name);
 
-private:
+  private:
     std::string name_;
     int rank_ = 0;
 };
@@ -28,8 +28,10 @@ template <>
 struct FieldCodec<SortingLayer> {
     static const char* Kind() { return "sortingLayer"; }
     static bool Read(const Json& j, SortingLayer& v, LoadContext&, std::string& err) {
-        if (j.is_number_integer()) v = SortingLayer(j.get<int>());
-        else if (j.is_string()) v = SortingLayer(j.get<std::string>());
+        if (j.is_number_integer())
+            v = SortingLayer(j.get<int>());
+        else if (j.is_string())
+            v = SortingLayer(j.get<std::string>());
         else {
             err = "expected a sorting layer name or number";
             return false;

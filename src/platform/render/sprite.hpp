@@ -9,7 +9,7 @@ namespace qe {
 // A texture region drawn at a size of pixels / pixelsPerUnit world units
 // around its pivot (0..1 from the bottom left).
 class Sprite {
-public:
+  public:
     Sprite() = default;
     explicit Sprite(const AtlasRegion* r)
         : region(r), pixelsPerUnit(r ? r->pixelsPerUnit : 100.0f), pivot(r ? r->pivot : Vec2{0.5f, 0.5f}) {}

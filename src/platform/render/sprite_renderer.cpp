@@ -18,7 +18,8 @@ void SpriteRenderer::Describe(Describer<SpriteRenderer>& d) {
 const Sprite& SpriteRenderer::CurrentSprite() {
     RenderSystem* rs = RenderSystem::Instance();
     uint64_t gen = rs ? rs->generation() : 0;
-    if (cachedName_ != sprite || cachedGeneration_ != gen || (!cached_.valid() && gen != 0 && rs->textures().Has(sprite))) {
+    if (cachedName_ != sprite || cachedGeneration_ != gen ||
+        (!cached_.valid() && gen != 0 && rs->textures().Has(sprite))) {
         cachedName_ = sprite;
         cachedGeneration_ = gen;
         cached_ = Sprite::Named(sprite);

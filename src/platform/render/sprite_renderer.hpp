@@ -9,7 +9,7 @@ namespace qe {
 
 // Draws a named sprite at its transform (position, rotation, scale).
 class SpriteRenderer final : public WorldRenderer {
-public:
+  public:
     std::string sprite;
     Color color{1, 1, 1, 1};
     bool flipX = false;
@@ -24,7 +24,7 @@ public:
     void Submit(RenderQueue& queue) override;
     static void Describe(Describer<SpriteRenderer>& d);
 
-private:
+  private:
     Sprite cached_;
     std::string cachedName_;
     uint64_t cachedGeneration_ = 0;

@@ -13,7 +13,9 @@ namespace qe {
 
 namespace fs = std::filesystem;
 
-TextureLibrary::~TextureLibrary() { Clear(); }
+TextureLibrary::~TextureLibrary() {
+    Clear();
+}
 
 void TextureLibrary::Clear() {
     for (SDL_Texture* t : textures_) SDL_DestroyTexture(t);
@@ -129,15 +131,17 @@ bool TextureLibrary::LoadAtlas(const std::string& jsonPath) {
             ok = ReadRect(v, r.rect);
         } else if (v.is_object() && v.contains("rect")) {
             ok = ReadRect(v["rect"], r.rect);
-            if (auto p = v.find("pivot"); p != v.end() && p->is_array() && p->size() == 2 && (*p)[0].is_number() &&
-                                          (*p)[1].is_number())
+            if (auto p = v.find("pivot");
+                p != v.end() && p->is_array() && p->size() == 2 && (*p)[0].is_number() && (*p)[1].is_number())
                 r.pivot = {(*p)[0].get<float>(), (*p)[1].get<float>()};
             if (auto p = v.find("pixelsPerUnit"); p != v.end() && p->is_number() && p->get<float>() > 0)
                 r.pixelsPerUnit = p->get<float>();
         }
-        if (ok && (r.rect.x < 0 || r.rect.y < 0 || r.rect.x + r.rect.w > tw || r.rect.y + r.rect.h > th)) ok = false;
+        if (ok && (r.rect.x < 0 || r.rect.y < 0 || r.rect.x + r.rect.w > tw || r.rect.y + r.rect.h > th))
+            ok = false;
         if (!ok) {
-            LogError("render: atlas " + path + ": region \"" + r.name + "\" needs [x, y, w, h] inside the image");
+            LogError("render: atlas " + path + ": region \"" + r.name +
+                     "\" needs [x, y, w, h] inside the image");
             continue;
         }
         regions_[r.name] = r;

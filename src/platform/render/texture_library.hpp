@@ -25,10 +25,11 @@ struct AtlasRegion {
 
 // Textures and their named regions. Atlases are JSON manifests:
 //   {"image": "x.png", "pixelsPerUnit": 100,
-//    "regions": {"name": [x, y, w, h], "other": {"rect": [x, y, w, h], "pivot": [0.5, 0], "pixelsPerUnit": 50}}}
+//    "regions": {"name": [x, y, w, h], "other": {"rect": [x, y, w, h], "pivot": [0.5, 0], "pixelsPerUnit":
+//    50}}}
 // A single PNG is one region named after the file (without extension).
 class TextureLibrary {
-public:
+  public:
     explicit TextureLibrary(SDL_Renderer* renderer) : renderer_(renderer) {}
     ~TextureLibrary();
     TextureLibrary(const TextureLibrary&) = delete;
@@ -45,7 +46,7 @@ public:
     bool Has(std::string_view name) const { return regions_.count(std::string(name)) > 0; }
     void Clear();
 
-private:
+  private:
     SDL_Texture* MakeTexture(SDL_Surface* s, const std::string& what);
     static std::string Resolve(const std::string& path);
 

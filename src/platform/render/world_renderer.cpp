@@ -18,9 +18,15 @@ std::vector<WorldRenderer*>& WorldRenderer::List() {
     return list;
 }
 
-SortKey WorldRenderer::Key() const { return {sortingLayer.Rank(), orderInLayer, transform().position().z}; }
+SortKey WorldRenderer::Key() const {
+    return {sortingLayer.Rank(), orderInLayer, transform().position().z};
+}
 
-void WorldRenderer::OnEnable() { List().push_back(this); }
-void WorldRenderer::OnDisable() { std::erase(List(), this); }
+void WorldRenderer::OnEnable() {
+    List().push_back(this);
+}
+void WorldRenderer::OnDisable() {
+    std::erase(List(), this);
+}
 
 }  // namespace qe

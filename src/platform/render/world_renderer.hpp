@@ -11,7 +11,7 @@ namespace qe {
 // Base of components that draw into the world pass. Subclasses that override
 // OnEnable/OnDisable must call these so the render system sees them.
 class WorldRenderer : public Component {
-public:
+  public:
     SortingLayer sortingLayer;
     int orderInLayer = 0;
 
@@ -23,7 +23,7 @@ public:
     static const std::vector<WorldRenderer*>& Active() { return List(); }
     static void Describe(Describer<WorldRenderer>& d);
 
-private:
+  private:
     static std::vector<WorldRenderer*>& List();
 };
 

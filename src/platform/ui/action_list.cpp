@@ -21,7 +21,9 @@ void ActionList::RemoveListener(int id) {
     std::erase_if(listeners_, [id](const Listener& l) { return l.id == id; });
 }
 
-void ActionList::Invoke() const { Run(nullptr, 0); }
+void ActionList::Invoke() const {
+    Run(nullptr, 0);
+}
 
 void ActionList::Invoke(float value) const {
     Json j = Json::array({value});
@@ -44,8 +46,10 @@ void ActionList::Run(const Json* value, float v) const {
         }
         std::string type = c.method.substr(0, dot), op = c.method.substr(dot + 1);
         if (type == "GameObject" && op == "SetActive") {
-            if (args.is_array() && args.size() == 1 && args[0].is_boolean()) go->SetActive(args[0].get<bool>());
-            else LogError("ui action GameObject.SetActive on " + go->name + " needs [true|false]");
+            if (args.is_array() && args.size() == 1 && args[0].is_boolean())
+                go->SetActive(args[0].get<bool>());
+            else
+                LogError("ui action GameObject.SetActive on " + go->name + " needs [true|false]");
             continue;
         }
         Component* comp = go->GetComponentByTypeName(type);
@@ -54,7 +58,8 @@ void ActionList::Run(const Json* value, float v) const {
             continue;
         }
         std::string err;
-        if (!TypeRegistry::Call(*comp, op, args, err)) LogError("ui action " + c.method + " on " + go->name + ": " + err);
+        if (!TypeRegistry::Call(*comp, op, args, err))
+            LogError("ui action " + c.method + " on " + go->name + ": " + err);
     }
     auto ls = listeners_;
     for (const Listener& l : ls) {

@@ -14,7 +14,7 @@ namespace qe {
 // the object itself); code adds std::function listeners. A record without
 // args receives the event's value (a slider's value) when there is one.
 class ActionList {
-public:
+  public:
     struct Call {
         Ref<GameObject> target;
         std::string method;
@@ -31,7 +31,7 @@ public:
     void Invoke() const;
     void Invoke(float value) const;
 
-private:
+  private:
     void Run(const Json* value, float v) const;
     struct Listener {
         int id;

@@ -30,9 +30,12 @@ Graphic* Button::Target() const {
 void Button::ApplyTint() {
     Graphic* g = Target();
     if (!g) return;
-    if (!IsInteractable()) g->tint = disabledColor;
-    else if (pressed_ && inside_) g->tint = pressedColor;
-    else g->tint = {1, 1, 1, 1};
+    if (!IsInteractable())
+        g->tint = disabledColor;
+    else if (pressed_ && inside_)
+        g->tint = pressedColor;
+    else
+        g->tint = {1, 1, 1, 1};
 }
 
 void Button::Press() {
@@ -56,8 +59,12 @@ void Button::OnPointerEnter(PointerEventData&) {
     inside_ = true;
     ApplyTint();
 }
-void Button::OnPointerClick(PointerEventData&) { Press(); }
-void Button::LateUpdate() { ApplyTint(); }
+void Button::OnPointerClick(PointerEventData&) {
+    Press();
+}
+void Button::LateUpdate() {
+    ApplyTint();
+}
 void Button::OnDisable() {
     pressed_ = false;
     if (Graphic* g = Target()) g->tint = {1, 1, 1, 1};

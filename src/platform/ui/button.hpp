@@ -9,7 +9,7 @@ namespace qe {
 // a drag, while it and its canvas groups are interactable. The target graphic
 // (its own Graphic when unset) is tinted while pressed and when disabled.
 class Button final : public Component {
-public:
+  public:
     bool interactable = true;
     ActionList onClick;
     Ref<Graphic> targetGraphic;
@@ -31,7 +31,7 @@ public:
     void OnDisable() override;
     static void Describe(Describer<Button>& d);
 
-private:
+  private:
     Graphic* Target() const;
     void ApplyTint();
     bool pressed_ = false;

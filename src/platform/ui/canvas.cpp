@@ -25,7 +25,9 @@ bool Intersect(const SDL_FRect& a, const SDL_FRect& b, SDL_FRect& out) {
     out = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
     return out.w > 0 && out.h > 0;
 }
-bool Contains(const SDL_FRect& r, Vec2 p) { return p.x >= r.x && p.x < r.x + r.w && p.y >= r.y && p.y < r.y + r.h; }
+bool Contains(const SDL_FRect& r, Vec2 p) {
+    return p.x >= r.x && p.x < r.x + r.w && p.y >= r.y && p.y < r.y + r.h;
+}
 }  // namespace
 
 void Canvas::Describe(Describer<Canvas>& d) {
@@ -45,7 +47,9 @@ void Canvas::OnEnable() {
     Enabled().push_back(this);
     (void)kUiPass;
 }
-void Canvas::OnDisable() { std::erase(Enabled(), this); }
+void Canvas::OnDisable() {
+    std::erase(Enabled(), this);
+}
 
 void Canvas::ComputeRoot(Vec2 screen, Vec2 ref, float match, bool letterbox, SDL_FRect& root, float& scale) {
     if (ref.x <= 0 || ref.y <= 0) ref = {1080, 1920};
@@ -113,7 +117,8 @@ std::vector<Canvas*> Canvas::RootCanvases() {
     return out;
 }
 
-void Canvas::Walk(GameObject& go, WalkState s, const std::function<void(Graphic&, const WalkState&)>& visit) const {
+void Canvas::Walk(GameObject& go, WalkState s,
+                  const std::function<void(Graphic&, const WalkState&)>& visit) const {
     if (!go.activeInHierarchy() || go.IsDestroyed()) return;
     CanvasGroup::State g = CanvasGroup::Apply(go, {s.alpha, true, s.blocks});
     s.alpha = g.alpha;
@@ -123,8 +128,10 @@ void Canvas::Walk(GameObject& go, WalkState s, const std::function<void(Graphic&
     if (auto* mask = go.GetComponent<RectMask2D>(); mask && mask->isActiveAndEnabled()) {
         if (auto* rt = go.GetComponent<RectTransform>()) {
             SDL_FRect r = rt->ScreenRect();
-            if (s.clipped) Intersect(s.clip, r, s.clip);
-            else s.clip = r;
+            if (s.clipped)
+                Intersect(s.clip, r, s.clip);
+            else
+                s.clip = r;
             s.clipped = true;
         }
     }

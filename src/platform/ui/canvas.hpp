@@ -21,7 +21,7 @@ class RenderSystem;
 // column of the reference aspect. Canvases draw in sortingOrder, and their
 // elements in hierarchy order (children over parents, later siblings on top).
 class Canvas final : public Component {
-public:
+  public:
     int sortingOrder = 0;
     Vec2 referenceResolution{1080, 1920};
     float matchWidthOrHeight = 0.5f;
@@ -50,7 +50,7 @@ public:
     void OnDisable() override;
     static void Describe(Describer<Canvas>& d);
 
-private:
+  private:
     struct WalkState {
         float alpha;
         bool blocks;
@@ -58,7 +58,8 @@ private:
         SDL_FRect clip;
     };
     // Visits active graphics under go in draw order.
-    void Walk(GameObject& go, WalkState s, const std::function<void(Graphic&, const WalkState&)>& visit) const;
+    void Walk(GameObject& go, WalkState s,
+              const std::function<void(Graphic&, const WalkState&)>& visit) const;
     static std::vector<Canvas*>& Enabled();
     uint64_t enableSeq_ = 0;
 };

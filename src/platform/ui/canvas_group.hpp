@@ -9,7 +9,7 @@ class GameObject;
 // Alpha, interactability and raycast blocking for a UI subtree; nested
 // groups multiply (alpha) and combine (flags) unless ignoreParentGroups.
 class CanvasGroup final : public Component {
-public:
+  public:
     float alpha = 1.0f;
     bool interactable = true;
     bool blocksRaycasts = true;

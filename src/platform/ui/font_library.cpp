@@ -36,15 +36,17 @@ std::string Named(const std::string& name) {
 
 std::string FontLibrary::Resolve(const std::string& name) {
     if (std::string p = Named(name); !p.empty()) return p;
-    if (std::string p = Named(Settings::Section("render").value("defaultFont", std::string())); !p.empty()) return p;
+    if (std::string p = Named(Settings::Section("render").value("defaultFont", std::string())); !p.empty())
+        return p;
     std::error_code ec;
     std::vector<std::string> found;
-    for (auto it = fs::directory_iterator(AssetPath("fonts"), ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+    for (auto it = fs::directory_iterator(AssetPath("fonts"), ec); !ec && it != fs::directory_iterator();
+         it.increment(ec))
         if (it->is_regular_file(ec) && IsFontFile(it->path())) found.push_back(it->path().string());
     std::sort(found.begin(), found.end());
     if (!found.empty()) return found.front();
-    for (const char* p : {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "/usr/share/fonts/TTF/DejaVuSans.ttf",
-                          "/usr/share/fonts/dejavu/DejaVuSans.ttf"})
+    for (const char* p : {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                          "/usr/share/fonts/TTF/DejaVuSans.ttf", "/usr/share/fonts/dejavu/DejaVuSans.ttf"})
         if (fs::is_regular_file(p, ec)) return p;
     return {};
 }

@@ -12,13 +12,13 @@ namespace qe {
 // settings "render.defaultFont", the first font in assets/fonts/, then the
 // system's DejaVu Sans. When nothing loads it logs once and returns null.
 class FontLibrary {
-public:
+  public:
     static TTF_Font* Get(const std::string& name, int pixelSize);
     // The file a name resolves to, or empty.
     static std::string Resolve(const std::string& name);
     static void Clear();
 
-private:
+  private:
     static std::map<std::pair<std::string, int>, TTF_Font*>& Cache();
 };
 

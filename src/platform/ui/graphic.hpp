@@ -20,7 +20,7 @@ struct UiDrawContext {
 // Base of drawable UI elements. The raycast target flag makes the element
 // catch presses (and block what lies below it).
 class Graphic : public Component {
-public:
+  public:
     Color color{1, 1, 1, 1};
     bool raycastTarget = true;
     // Multiplied with color at draw time (button press feedback), not saved.

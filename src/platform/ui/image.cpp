@@ -60,11 +60,15 @@ void Image::BuildGeometry(const SDL_FRect& rect, std::vector<SDL_Vertex>& verts,
     if (type == ImageType::Simple || fillMethod != FillMethod::Radial360 || amount >= 1.0f) {
         float x0 = r.x, y0 = r.y, x1 = r.x + r.w, y1 = r.y + r.h;
         if (type == ImageType::Filled && fillMethod == FillMethod::Horizontal) {
-            if (fillOrigin == 1) x0 = x1 - r.w * amount;
-            else x1 = x0 + r.w * amount;
+            if (fillOrigin == 1)
+                x0 = x1 - r.w * amount;
+            else
+                x1 = x0 + r.w * amount;
         } else if (type == ImageType::Filled && fillMethod == FillMethod::Vertical) {
-            if (fillOrigin == 1) y1 = y0 + r.h * amount;  // from the top
-            else y0 = y1 - r.h * amount;
+            if (fillOrigin == 1)
+                y1 = y0 + r.h * amount;  // from the top
+            else
+                y0 = y1 - r.h * amount;
         }
         int a = vert(x0, y0), b = vert(x1, y0), c = vert(x1, y1), d = vert(x0, y1);
         indices = {a, b, c, a, c, d};
@@ -93,7 +97,8 @@ void Image::BuildGeometry(const SDL_FRect& rect, std::vector<SDL_Vertex>& verts,
     for (float rel : angles) {
         float a = start + rel;
         float dx = std::cos(a), dy = std::sin(a);
-        float t = std::min(std::fabs(dx) > 1e-6f ? hw / std::fabs(dx) : 1e9f, std::fabs(dy) > 1e-6f ? hh / std::fabs(dy) : 1e9f);
+        float t = std::min(std::fabs(dx) > 1e-6f ? hw / std::fabs(dx) : 1e9f,
+                           std::fabs(dy) > 1e-6f ? hh / std::fabs(dy) : 1e9f);
         int v = vert(cx + dx * t, cy + dy * t);
         if (prev >= 0) indices.insert(indices.end(), {centre, prev, v});
         prev = v;

@@ -18,7 +18,7 @@ enum class FillMethod { Horizontal, Vertical, Radial360 };
 // 0) or right (1); Vertical from the bottom (0) or top (1); Radial360 sweeping
 // from the bottom (0), right (1), top (2) or left (3), clockwise by default.
 class Image final : public Graphic {
-public:
+  public:
     std::string sprite;
     ImageType type = ImageType::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;
@@ -37,7 +37,7 @@ public:
     void Draw(UiDrawContext& ctx) override;
     static void Describe(Describer<Image>& d);
 
-private:
+  private:
     const Sprite& CurrentSprite();
     Sprite cached_;
     std::string cachedName_;

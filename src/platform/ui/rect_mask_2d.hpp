@@ -7,7 +7,7 @@ namespace qe {
 // Clips the drawing and raycasts of its children to its RectTransform
 // (scroll view viewports).
 class RectMask2D final : public Component {
-public:
+  public:
     static void Describe(Describer<RectMask2D>&) {}
 };
 

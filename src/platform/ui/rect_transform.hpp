@@ -13,7 +13,7 @@ class Canvas;
 // and (0, 0) at the parent's bottom left, as UI layouts are authored.
 // The transform's local scale scales the rectangle and its children about the pivot.
 class RectTransform final : public Component {
-public:
+  public:
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};

@@ -26,7 +26,10 @@ SDL_FRect SafeArea::Normalized() {
     if (ok) r = {a[0].get<float>(), a[1].get<float>(), a[2].get<float>(), a[3].get<float>()};
     if (!ok || r.w <= 0 || r.h <= 0 || r.x < 0 || r.y < 0 || r.x + r.w > 1.0001f || r.y + r.h > 1.0001f) {
         static bool reported = false;
-        if (!reported) LogError("settings: render.safeArea must be [x, y, w, h] fractions inside 0..1; using the full screen");
+        if (!reported)
+            LogError(
+                "settings: render.safeArea must be [x, y, w, h] fractions inside 0..1; using the full "
+                "screen");
         reported = true;
         return {0, 0, 1, 1};
     }

@@ -10,7 +10,7 @@ namespace qe {
 // "render.safeArea" [x, y, w, h] as fractions of the canvas from the top left
 // (the full canvas on desktop).
 class SafeArea final : public Component {
-public:
+  public:
     void Start() override { Apply(); }
     void LateUpdate() override { Apply(); }
     void Apply();
@@ -20,7 +20,7 @@ public:
     static void SetOverride(const SDL_FRect* r);
     static void Describe(Describer<SafeArea>&) {}
 
-private:
+  private:
     static inline bool hasOverride_ = false;
     static inline SDL_FRect override_{0, 0, 1, 1};
 };

@@ -50,15 +50,25 @@ void ScrollRect::SetNormalized(int axis, float t) {
     if (!c || !Extent(axis, offset, excess)) return;
     float want = excess > 0 ? -Clamp01(t) * excess : 0;
     Vec2 ppu = c->PixelsPerUnit();
-    if (axis == 0) c->anchoredPosition.x += (want - offset) / (ppu.x != 0 ? ppu.x : 1);
-    else c->anchoredPosition.y += (want - offset) / (ppu.y != 0 ? ppu.y : 1);
+    if (axis == 0)
+        c->anchoredPosition.x += (want - offset) / (ppu.x != 0 ? ppu.x : 1);
+    else
+        c->anchoredPosition.y += (want - offset) / (ppu.y != 0 ? ppu.y : 1);
     onValueChanged.Invoke(t);
 }
 
-float ScrollRect::horizontalNormalizedPosition() const { return Normalized(0); }
-void ScrollRect::SetHorizontalNormalizedPosition(float t) { SetNormalized(0, t); }
-float ScrollRect::verticalNormalizedPosition() const { return Normalized(1); }
-void ScrollRect::SetVerticalNormalizedPosition(float t) { SetNormalized(1, t); }
+float ScrollRect::horizontalNormalizedPosition() const {
+    return Normalized(0);
+}
+void ScrollRect::SetHorizontalNormalizedPosition(float t) {
+    SetNormalized(0, t);
+}
+float ScrollRect::verticalNormalizedPosition() const {
+    return Normalized(1);
+}
+void ScrollRect::SetVerticalNormalizedPosition(float t) {
+    SetNormalized(1, t);
+}
 
 void ScrollRect::Clamp() {
     if (horizontal) SetNormalized(0, Normalized(0));

@@ -10,7 +10,7 @@ namespace qe {
 // the content's edges. Normalised positions: 0 shows the content's left
 // (bottom) edge, 1 its right (top) edge.
 class ScrollRect final : public Component, public IDragHandler {
-public:
+  public:
     Ref<RectTransform> content;
     Ref<RectTransform> viewport;
     bool horizontal = true;
@@ -27,7 +27,7 @@ public:
     void OnDrag(PointerEventData& e) override;
     static void Describe(Describer<ScrollRect>& d);
 
-private:
+  private:
     RectTransform* View() const;
     // Content offset from the viewport's low edge and the scrollable excess, in pixels.
     bool Extent(int axis, float& offset, float& excess) const;

@@ -52,7 +52,9 @@ void Slider::UpdateVisuals() {
     if (RectTransform* h = handleRect.Get()) h->anchorMin.x = h->anchorMax.x = t;
 }
 
-void Slider::Start() { SetValueWithoutNotify(value); }
+void Slider::Start() {
+    SetValueWithoutNotify(value);
+}
 
 void Slider::SetFromPointer(Vec2 p) {
     RectTransform* rt = gameObject().GetComponent<RectTransform>();

@@ -10,7 +10,7 @@ namespace qe {
 // the value; onValueChanged gets the new value, onDragEnd runs at release.
 // The fill rect's right anchor and the handle's anchors follow the value.
 class Slider final : public Component, public IDragHandler {
-public:
+  public:
     float minValue = 0;
     float maxValue = 1;
     float value = 0;
@@ -34,7 +34,7 @@ public:
     void Start() override;
     static void Describe(Describer<Slider>& d);
 
-private:
+  private:
     float Clean(float v) const;
     void UpdateVisuals();
     void SetFromPointer(Vec2 screen);

@@ -31,7 +31,9 @@ void Text::Release() {
     texW_ = texH_ = 0;
 }
 
-void Text::OnDestroy() { Release(); }
+void Text::OnDestroy() {
+    Release();
+}
 
 void Text::Draw(UiDrawContext& ctx) {
     RectTransform* rt = rectTransform();
@@ -45,8 +47,8 @@ void Text::Draw(UiDrawContext& ctx) {
         texture_ = nullptr;  // freed with the old renderer
         builtText_.clear();
     }
-    if (!texture_ || builtText_ != text || builtFont_ != font || builtPixels_ != pixels || builtWrap_ != wrapPx ||
-        builtAlign_ != col) {
+    if (!texture_ || builtText_ != text || builtFont_ != font || builtPixels_ != pixels ||
+        builtWrap_ != wrapPx || builtAlign_ != col) {
         Release();
         builtText_ = text;
         builtFont_ = font;
@@ -56,8 +58,9 @@ void Text::Draw(UiDrawContext& ctx) {
         generation_ = ctx.render.generation();
         TTF_Font* f = FontLibrary::Get(font, pixels);
         if (!f) return;
-        TTF_SetFontWrappedAlign(f, col == 0 ? TTF_WRAPPED_ALIGN_LEFT : col == 1 ? TTF_WRAPPED_ALIGN_CENTER
-                                                                              : TTF_WRAPPED_ALIGN_RIGHT);
+        TTF_SetFontWrappedAlign(f, col == 0   ? TTF_WRAPPED_ALIGN_LEFT
+                                   : col == 1 ? TTF_WRAPPED_ALIGN_CENTER
+                                              : TTF_WRAPPED_ALIGN_RIGHT);
         SDL_Color white{255, 255, 255, 255};
         SDL_Surface* s = wrapPx > 0 ? TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, Uint32(wrapPx))
                                     : TTF_RenderUTF8_Blended(f, text.c_str(), white);

@@ -8,16 +8,26 @@
 
 namespace qe {
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 
 // A text label drawn with SDL2_ttf inside its rect. The glyphs are rendered
 // once in white at the canvas's pixel size and tinted at draw time, so only
 // a change of text, font, size or wrap width makes a new texture.
 class Text final : public Graphic {
-public:
+  public:
     std::string text;
-    std::string font;  // asset name under assets/fonts/; empty: the default font
-    int fontSize = 40; // canvas units
+    std::string font;   // asset name under assets/fonts/; empty: the default font
+    int fontSize = 40;  // canvas units
     TextAnchor alignment = TextAnchor::MiddleCenter;
     bool wrap = true;
 
@@ -32,7 +42,7 @@ public:
     void OnDestroy() override;
     static void Describe(Describer<Text>& d);
 
-private:
+  private:
     void Release();
     SDL_Texture* texture_ = nullptr;
     int texW_ = 0, texH_ = 0;
@@ -44,5 +54,5 @@ private:
 
 }  // namespace qe
 
-QE_ENUM_NAMES(qe::TextAnchor, "UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight",
-              "LowerLeft", "LowerCenter", "LowerRight");
+QE_ENUM_NAMES(qe::TextAnchor, "UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
+              "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight");
