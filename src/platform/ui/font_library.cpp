@@ -13,8 +13,16 @@ namespace qe {
 namespace fs = std::filesystem;
 
 std::map<std::pair<std::string, int>, TTF_Font*>& FontLibrary::Cache() {
-    static std::map<std::pair<std::string, int>, TTF_Font*> cache;
-    return cache;
+    // Closes the fonts at exit; SDL_ttf itself is never shut down before that.
+    struct Owned {
+        std::map<std::pair<std::string, int>, TTF_Font*> fonts;
+        ~Owned() {
+            for (auto& [k, f] : fonts)
+                if (f) TTF_CloseFont(f);
+        }
+    };
+    static Owned cache;
+    return cache.fonts;
 }
 
 namespace {
