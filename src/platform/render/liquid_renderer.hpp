@@ -1,0 +1,41 @@
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/render/world_renderer.hpp"
+
+namespace qe {
+
+// Draws every droplet of one kind as a single smooth surface: each droplet
+// adds a soft falloff to a field at reduced resolution, the field is
+// thresholded and tinted on the CPU and drawn as one texture. The same path
+// runs on the software and accelerated renderers, so screenshots match.
+class LiquidRenderer final : public WorldRenderer {
+  public:
+    int kind = 0;
+    Color color{0.2f, 0.55f, 1.0f, 0.9f};
+    float influenceRadius = 0.25f;  // world units of one droplet's falloff
+    float threshold = 0.45f;        // field level of the surface
+    float edgeSoftness = 0.08f;     // field range blended across the edge
+    float resolutionScale = 0.5f;   // field pixels per screen pixel
+
+    void Submit(RenderQueue& queue) override;
+    void OnDestroy() override;
+    static void Describe(Describer<LiquidRenderer>& d);
+
+    // Builds the RGBA field for droplet centres in screen pixels; exposed for tests.
+    // Returns false when nothing is visible; origin is the top-left screen pixel of the field.
+    bool BuildField(const std::vector<Vec2>& centresPx, float radiusPx, Vec2 screenSize, int& outW, int& outH,
+                    Vec2& origin, std::vector<uint32_t>& rgba) const;
+
+  private:
+    SDL_Texture* texture_ = nullptr;
+    int texW_ = 0, texH_ = 0;
+    uint64_t generation_ = 0;
+    std::vector<float> field_;
+    std::vector<uint32_t> pixels_;
+};
+
+}  // namespace qe

@@ -1,0 +1,75 @@
+#pragma once
+#include <SDL.h>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/math.hpp"
+
+namespace qe {
+
+class Camera;
+struct AtlasRegion;
+
+// Draw order of world items: sorting layer rank, then order in layer, then
+// depth (a larger z is farther away and draws first). Ties keep submit order.
+struct SortKey {
+    int layer = 0;
+    int order = 0;
+    float z = 0;
+};
+bool DrawsBefore(const SortKey& a, const SortKey& b);
+
+// One frame's world geometry, converted to screen space as it is submitted,
+// sorted once and drawn with SDL_RenderGeometry.
+class RenderQueue {
+  public:
+    RenderQueue(const Camera* camera, Vec2 screenSize);
+
+    Vec2 ToScreen(Vec2 world) const;
+    float PixelsPerUnit() const { return ppu_; }
+    const Camera* camera() const { return camera_; }
+    Vec2 screenSize() const { return screen_; }
+
+    // Textured triangles in world space; uvs may be empty for untextured geometry.
+    void Triangles(SortKey key, SDL_Texture* texture, const Vec2* worldPoints, const Vec2* uvs, int count,
+                   const int* indices, int indexCount, Color color);
+    // Corners in world space: bottom left, bottom right, top right, top left.
+    void Quad(SortKey key, const AtlasRegion& region, const std::array<Vec2, 4>& corners, Color color);
+    // False (and nothing drawn) when the region is unknown.
+    bool Quad(SortKey key, std::string_view regionName, const std::array<Vec2, 4>& corners, Color color);
+    void ScreenQuad(SortKey key, SDL_Texture* texture, const SDL_FRect& dst, Color color);
+    // A filled simple polygon (any winding, concave allowed).
+    void Polygon(SortKey key, const std::vector<Vec2>& worldPoints, Color color);
+    // A closed outline of world width around the points.
+    void Outline(SortKey key, const std::vector<Vec2>& worldPoints, float worldWidth, Color color,
+                 bool closed = true);
+    void Custom(SortKey key, std::function<void(SDL_Renderer*)> draw);
+
+    void Draw(SDL_Renderer* renderer);
+    size_t itemCount() const { return items_.size(); }
+
+  private:
+    struct Item {
+        SortKey key;
+        uint32_t seq;
+        SDL_Texture* texture;
+        int v0, vn, i0, in;
+        int custom;  // index into customs_, or -1
+    };
+    void AddItem(SortKey key, SDL_Texture* tex, int v0, int vn, int i0, int in, int custom = -1);
+
+    const Camera* camera_;
+    Vec2 screen_;
+    Vec2 centre_;
+    float ppu_;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+    std::vector<Item> items_;
+    std::vector<std::function<void(SDL_Renderer*)>> customs_;
+};
+
+}  // namespace qe
