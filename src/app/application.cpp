@@ -3,16 +3,22 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "app/script_driver.hpp"
+#include "platform/anim/skeleton_drawing.hpp"
+#include "platform/audio/audio_system.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/scene_manager.hpp"
 #include "platform/core/settings.hpp"
 #include "platform/core/world.hpp"
+#include "platform/input/input_system.hpp"
 #include "platform/prefs/prefs.hpp"
+#include "platform/render/render_system.hpp"
 #include "platform/resources/resources.hpp"
 #include "platform/services/network.hpp"
 #include "platform/services/services_config.hpp"
@@ -27,6 +33,8 @@ constexpr float kHeadlessFrame = 1.0f / 60.0f;
 // A headless run without a script plays this much game time and stops.
 constexpr int kHeadlessDefaultFrames = 60 * 60;
 }  // namespace
+
+Application::~Application() = default;
 
 Application& Application::Get() {
     static Application app;
@@ -49,6 +57,11 @@ bool Application::BuildStartScene(const std::string& scene) {
 
 bool Application::Init(const CommandLine& cl) {
     headless_ = cl.headless;
+    if (headless_) {
+        // No display and no speakers: keep SDL from probing for them.
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+    }
     if (cl.seed) qe::Random::InitState(*cl.seed);
     if (!cl.clock.empty() && !qe::Clock::SetLocal(cl.clock)) {
         std::fprintf(stderr, "--clock: cannot read \"%s\" (want YYYY-MM-DDTHH:MM:SS)\n", cl.clock.c_str());
@@ -61,6 +74,20 @@ bool Application::Init(const CommandLine& cl) {
     std::filesystem::create_directories(dataDir, ec);
     if (!qe::Prefs::Open(dataDir)) qe::LogError("preferences: running without a store on disk");
     qe::ServicesConfig::SetDataDir(dataDir);
+
+    const auto& rs = qe::Settings::Section("render");
+    int width = cl.width > 0 ? cl.width : rs.value("width", 540);
+    int height = cl.height > 0 ? cl.height : rs.value("height", 960);
+    render_ = std::make_unique<qe::RenderSystem>();
+    if (!render_->Init(headless_, width, height, "Quillo Dezudo Rizi The Pin")) {
+        std::fprintf(stderr, "quillo: cannot open a %s\n", headless_ ? "drawing surface" : "window");
+        return false;
+    }
+    qe::World::Get().AddSystem(render_.get());
+    input_ = std::make_unique<qe::InputSystem>();
+    qe::World::Get().AddSystem(input_.get());
+    qe::SkeletonDrawing::Install(*render_);
+    qe::AudioSystem::Get().Init();
     WireDriverHooks();
 
     qe::SceneManager::SetBuilder([](int index, const std::string& name) {
@@ -117,6 +144,15 @@ bool Application::BuildSceneFromFile(const std::string& path) {
 void Application::WireDriverHooks() {
     auto& h = ScriptDriver::hooks();
     h.setNetwork = [](bool online) { qe::Network::SetOverride(online); };
+    qe::InputSystem* input = input_.get();
+    qe::RenderSystem* render = render_.get();
+    h.pointerDown = [input](qe::Vec2 ref) { input->InjectPointerDown(qe::InputSystem::ReferenceToScreen(ref)); };
+    h.pointerMove = [input](qe::Vec2 ref) { input->InjectPointerMove(qe::InputSystem::ReferenceToScreen(ref)); };
+    h.pointerUp = [input](qe::Vec2 ref) { input->InjectPointerUp(qe::InputSystem::ReferenceToScreen(ref)); };
+    h.screenPointOf = [](qe::GameObject& go) -> std::optional<qe::Vec2> {
+        return qe::InputSystem::ScreenToReference(qe::InputSystem::ScreenPointOf(go));
+    };
+    h.screenshot = [render](const std::string& path) { return render->Screenshot(path); };
     h.analyticsEvents = [] { return ReadJsonLines(qe::ServicesConfig::DataPath("analytics.jsonl")); };
     h.attributionEvents = [] { return ReadJsonLines(qe::ServicesConfig::DataPath("attribution.jsonl")); };
 }
@@ -126,6 +162,13 @@ void Application::PumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) quitRequested_ = true;
+        if (e.type == SDL_WINDOWEVENT) {
+            // Minimising or losing focus is the desktop's way of going to the background.
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) SetPaused(true);
+            if (e.window.event == SDL_WINDOWEVENT_RESTORED) SetPaused(false);
+        }
+        if (render_) render_->HandleEvent(e);
+        if (input_) input_->HandleEvent(e);
     }
 }
 
@@ -138,6 +181,7 @@ void Application::Iterate() {
         lastTicks_ = now;
     }
     qe::World::Get().Step(dt);
+    if (render_) render_->Render();
 }
 
 void Application::SetPaused(bool paused) {
@@ -181,6 +225,14 @@ void Application::Shutdown() {
     initialised_ = false;
     qe::Prefs::Save();
     qe::World::Get().Reset();
+    if (input_) qe::World::Get().RemoveSystem(input_.get());
+    if (render_) {
+        qe::World::Get().RemoveSystem(render_.get());
+        render_->Shutdown();
+    }
+    input_.reset();
+    render_.reset();
+    qe::AudioSystem::Get().Shutdown();
     qe::Prefs::Close();
 }
 

@@ -8,6 +8,14 @@
 namespace quillo {
 
 class ScriptDriver;
+}  // namespace quillo
+
+namespace qe {
+class RenderSystem;
+class InputSystem;
+}  // namespace qe
+
+namespace quillo {
 
 // The running game: start-up, one frame per Iterate(), shutdown. Windowed runs
 // take real frame times; headless runs a fixed 1/60 s per frame.
@@ -20,6 +28,7 @@ public:
     void Iterate();
     int Run();  // until quit; returns the exit code
     void Shutdown();
+    ~Application();
 
     void RequestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
@@ -43,6 +52,8 @@ private:
     bool initialised_ = false;
     uint64_t lastTicks_ = 0;
     std::unique_ptr<ScriptDriver> driver_;
+    std::unique_ptr<qe::RenderSystem> render_;
+    std::unique_ptr<qe::InputSystem> input_;
     std::string reportPath_;
 };
 
