@@ -559,7 +559,7 @@ void PhysicsSystem::AddBody(Rigidbody2D& rb) {
     def.position = B2(pos);
     def.angle = rot * kDeg2Rad;
     def.linearVelocity = B2(rb.velocity);
-    def.angularVelocity = rb.angularVelocity * kDeg2Rad;
+    def.angularVelocity = rb.freezeRotation ? 0 : rb.angularVelocity * kDeg2Rad;
     def.gravityScale = rb.gravityScale;
     def.linearDamping = std::max(0.0f, rb.linearDrag);
     def.angularDamping = std::max(0.0f, rb.angularDrag);
@@ -689,6 +689,7 @@ void PhysicsSystem::SyncBody(Rigidbody2D& rb, float dt) {
         rb.readVelocity_ = rb.velocity;
     }
     if (rb.angularVelocity != rb.readAngularVelocity_) {
+        if (rb.freezeRotation) rb.angularVelocity = 0;  // Box2D would still turn a fixed-rotation body
         b->SetAngularVelocity(rb.angularVelocity * kDeg2Rad);
         rb.readAngularVelocity_ = rb.angularVelocity;
     }
@@ -787,6 +788,10 @@ void PhysicsSystem::FixedStep(float dt) {
     CompactPairs();
     for (size_t i = 0; i < bodies_.size(); ++i) SyncBody(*bodies_[i], dt);
     for (size_t i = 0; i < colliders_.size(); ++i) SyncCollider(*colliders_[i]);
+
+    // Pairs for fixtures moved, teleported or re-layered since the last step;
+    // Box2D would only look for them after this step's solve, a step late.
+    const_cast<b2ContactManager&>(world_->GetContactManager()).FindNewContacts();
 
     stepping_ = true;
     world_->Step(dt, velocityIterations, positionIterations);
