@@ -11,6 +11,21 @@ bool InTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
     return Cross(a, b, p) >= 0 && Cross(b, c, p) >= 0 && Cross(c, a, p) >= 0;
 }
 
+bool SegmentsCross(Vec2 a, Vec2 b, Vec2 c, Vec2 d) {
+    float d1 = Cross(a, b, c), d2 = Cross(a, b, d), d3 = Cross(c, d, a), d4 = Cross(c, d, b);
+    return ((d1 > 0) != (d2 > 0)) && ((d3 > 0) != (d4 > 0)) && d1 != 0 && d2 != 0 && d3 != 0 && d4 != 0;
+}
+
+bool SelfIntersects(const std::vector<Vec2>& poly) {
+    const size_t n = poly.size();
+    for (size_t i = 0; i < n; ++i)
+        for (size_t j = i + 2; j < n; ++j) {
+            if (i == 0 && j == n - 1) continue;  // neighbours through the closing edge
+            if (SegmentsCross(poly[i], poly[(i + 1) % n], poly[j], poly[(j + 1) % n])) return true;
+        }
+    return false;
+}
+
 // Joins two convex pieces along a shared edge, or returns empty.
 std::vector<Vec2> Merge(const std::vector<Vec2>& p, const std::vector<Vec2>& q) {
     const size_t n = p.size(), m = q.size();
@@ -69,7 +84,7 @@ std::vector<Vec2> CleanPolygon(const std::vector<Vec2>& poly, float minDist) {
 
 std::vector<std::vector<Vec2>> DecomposeConvex(const std::vector<Vec2>& input, int maxVertices) {
     std::vector<Vec2> poly = input;
-    if (poly.size() < 3) return {};
+    if (poly.size() < 3 || SelfIntersects(poly)) return {};
     if (PolygonArea(poly) < 0) std::reverse(poly.begin(), poly.end());
     if (IsConvex(poly) && int(poly.size()) <= maxVertices) return {poly};
 
