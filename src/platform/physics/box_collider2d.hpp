@@ -1,0 +1,17 @@
+#pragma once
+#include "platform/physics/collider2d.hpp"
+
+namespace qe {
+
+class BoxCollider2D final : public Collider2D {
+public:
+    Vec2 size{1, 1};
+
+    static void Describe(Describer<BoxCollider2D>& d);
+
+protected:
+    void CreateShapes(b2Body& body, const Pose2D& toBody, float radiusScale, b2FixtureDef& def) override;
+    uint64_t ShapeHash() const override;
+};
+
+}  // namespace qe

@@ -1,0 +1,17 @@
+#include "platform/physics/circle_collider2d.hpp"
+
+namespace qe {
+
+QE_REGISTER_COMPONENT(CircleCollider2D, "CircleCollider2D");
+
+void CircleCollider2D::Describe(Describer<CircleCollider2D>& d) {
+    d.Base("Collider2D").Field("radius", &CircleCollider2D::radius);
+}
+
+void CircleCollider2D::CreateShapes(b2Body& body, const Pose2D& toBody, float radiusScale, b2FixtureDef& def) {
+    AddCircle(body, def, toBody.Apply(offset), radius * radiusScale);
+}
+
+uint64_t CircleCollider2D::ShapeHash() const { return HashBytes(1469598103934665603ull, &radius, sizeof radius); }
+
+}  // namespace qe

@@ -1,0 +1,20 @@
+#pragma once
+#include <vector>
+
+#include "platform/physics/collider2d.hpp"
+
+namespace qe {
+
+// An open chain of segments, solid from both sides (terrain outlines).
+class EdgeCollider2D final : public Collider2D {
+public:
+    std::vector<Vec2> points{{-0.5f, 0}, {0.5f, 0}};
+
+    static void Describe(Describer<EdgeCollider2D>& d);
+
+protected:
+    void CreateShapes(b2Body& body, const Pose2D& toBody, float radiusScale, b2FixtureDef& def) override;
+    uint64_t ShapeHash() const override;
+};
+
+}  // namespace qe
