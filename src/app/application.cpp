@@ -17,6 +17,8 @@
 #include "platform/core/settings.hpp"
 #include "platform/core/world.hpp"
 #include "platform/input/input_system.hpp"
+#include "platform/physics/physics_debug_shapes.hpp"
+#include "platform/physics/physics_world_picker.hpp"
 #include "platform/prefs/prefs.hpp"
 #include "platform/render/render_system.hpp"
 #include "platform/resources/resources.hpp"
@@ -87,6 +89,9 @@ bool Application::Init(const CommandLine& cl) {
     input_ = std::make_unique<qe::InputSystem>();
     qe::World::Get().AddSystem(input_.get());
     qe::SkeletonDrawing::Install(*render_);
+    picker_ = std::make_unique<qe::PhysicsWorldPicker>();
+    input_->SetWorldPicker(picker_.get());
+    qe::PhysicsDebugShapes::Install(*render_);
     qe::AudioSystem::Get().Init();
     WireDriverHooks();
 
@@ -231,6 +236,7 @@ void Application::Shutdown() {
         render_->Shutdown();
     }
     input_.reset();
+    picker_.reset();
     render_.reset();
     qe::AudioSystem::Get().Shutdown();
     qe::Prefs::Close();

@@ -13,6 +13,7 @@ class ScriptDriver;
 namespace qe {
 class RenderSystem;
 class InputSystem;
+class PhysicsWorldPicker;
 }  // namespace qe
 
 namespace quillo {
@@ -54,6 +55,7 @@ private:
     std::unique_ptr<ScriptDriver> driver_;
     std::unique_ptr<qe::RenderSystem> render_;
     std::unique_ptr<qe::InputSystem> input_;
+    std::unique_ptr<qe::PhysicsWorldPicker> picker_;
     std::string reportPath_;
 };
 

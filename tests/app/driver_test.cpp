@@ -114,3 +114,44 @@ TEST_F(DriverTest, BrokenCommandLinesAndScriptsFailCleanly) {
 }
 
 }  // namespace
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+namespace {
+
+// Counts pixels close to a colour in a region of a PNG.
+int CountNear(SDL_Surface* s, SDL_Rect area, Uint8 r, Uint8 g, Uint8 b, int tolerance = 40) {
+    int n = 0;
+    for (int y = area.y; y < area.y + area.h && y < s->h; ++y)
+        for (int x = area.x; x < area.x + area.w && x < s->w; ++x) {
+            Uint32 px = static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x];
+            Uint8 pr, pg, pb;
+            SDL_GetRGB(px, s->format, &pr, &pg, &pb);
+            if (std::abs(pr - r) + std::abs(pg - g) + std::abs(pb - b) < tolerance) ++n;
+        }
+    return n;
+}
+
+TEST_F(DriverTest, TestbedScreenshotShowsWaterRockFigureAndWidgets) {
+    std::ofstream(dir_ / "script.json")
+        << R"([{"wait": 2.0}, {"call": "TestbedShowcase.SetDebugOverlay", "args": [false]}, {"frames": 1},)"
+        << R"( {"screenshot": ")" << (dir_ / "shot.png").string() << R"("}])";
+    std::string cmd = std::string(QUILLO_BINARY) + " --headless --scene testbed --size 540x960 --data-dir " +
+                      (dir_ / "data").string() + " --script " + (dir_ / "script.json").string() + " 2>/dev/null";
+    ASSERT_EQ(WEXITSTATUS(std::system(cmd.c_str())), 0);
+    SDL_Surface* raw = IMG_Load((dir_ / "shot.png").string().c_str());
+    ASSERT_NE(raw, nullptr);
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(raw);
+    ASSERT_EQ(s->w, 540);
+    const SDL_Rect tankInside{60, 600, 420, 120}, wholeScreen{0, 0, 540, 960};
+    EXPECT_GT(CountNear(s, tankInside, 0x3a, 0x90, 0xe8, 60), 20000) << "water fills the tank bottom";
+    EXPECT_GT(CountNear(s, wholeScreen, 0x8a, 0x5a, 0x3c), 10000) << "rock";
+    EXPECT_GT(CountNear(s, wholeScreen, 0x39, 0xb5, 0x4a), 5000) << "button";
+    EXPECT_GT(CountNear(s, wholeScreen, 0xf2, 0xc2, 0x9b), 300) << "figure skin";
+    EXPECT_GT(CountNear(s, wholeScreen, 0xff, 0xff, 0xff, 30), 300) << "title text";
+    SDL_FreeSurface(s);
+}
+
+}  // namespace

@@ -153,6 +153,13 @@ class Describer : public FieldList<T> {
 public:
     explicit Describer(TypeInfo& info) : FieldList<T>(info.fields), info_(info) {}
 
+    // Keeps the chain a Describer so fields and operations mix freely.
+    template <class V>
+    Describer& Field(const char* name, V T::*member) {
+        FieldList<T>::Field(name, member);
+        return *this;
+    }
+
     // Fields and operations of a registered base type are inherited by name.
     Describer& Base(const char* baseName) {
         info_.baseName = baseName;
