@@ -63,6 +63,30 @@ TEST_F(DriverTest, StepsRunOnTheGameTimelineAndTheReportShowsPrefs) {
     EXPECT_TRUE(fs::exists(dir_ / "data" / "save.dat"));
 }
 
+TEST_F(DriverTest, TapGoesThroughPointerInputAndInspectReportsFields) {
+    json report;
+    int code = Run(json::parse(R"([
+        {"tap": "OpenButton"},
+        {"until": {"active": "Panel"}, "timeout": 1},
+        {"inspect": "Camera"},
+        {"call": "Button.SetInteractable", "args": [false], "on": "OpenButton"},
+        {"inspect": "Button", "on": "OpenButton"}
+    ])"),
+                   report);
+    ASSERT_EQ(code, 0) << report.dump(2);
+    ASSERT_EQ(report["inspect"].size(), 2u);
+    EXPECT_EQ(report["inspect"][0]["type"], "Camera");
+    EXPECT_EQ(report["inspect"][0]["fields"]["orthographicSize"], 6.5);
+    EXPECT_EQ(report["inspect"][1]["fields"]["interactable"], false);
+}
+
+TEST_F(DriverTest, TapAtAPointMissingTheButtonDoesNothing) {
+    json report;
+    int code = Run(json::parse(R"([{"tapAt": [40, 40]}, {"until": {"active": "Panel"}, "timeout": 0.3}])"), report);
+    EXPECT_NE(code, 0);
+    EXPECT_NE(report["error"].get<std::string>().find("not met"), std::string::npos);
+}
+
 TEST_F(DriverTest, AFailedStepIsReportedWithANonZeroExit) {
     struct Case {
         const char* step;

@@ -46,6 +46,10 @@ public:
         co_await Inner();
         marks.push_back("outer");
     }
+    Sequence LoadsScene(std::shared_ptr<AsyncOperation> op) {
+        co_await WaitFor(op);
+        marks.push_back("loaded " + std::to_string(SceneManager::activeSceneIndex()));
+    }
     Sequence DeactivatesItself() {
         marks.push_back("before");
         gameObject().SetActive(false);
@@ -193,4 +197,20 @@ TEST_F(SequenceTest, RepeatingCallsByNameAndCancel) {
     EXPECT_EQ(runner->ticks, 2);
 }
 
+}  // namespace
+
+namespace {
+TEST_F(SequenceTest, WaitsForABackgroundSceneLoad) {
+    SceneManager::SetBuilder([](int, const std::string&) { return true; });
+    DontDestroyOnLoad(&runner->gameObject());
+    auto op = SceneManager::LoadSceneAsync(2);
+    op->allowSceneActivation = false;
+    runner->StartSequence(runner->LoadsScene(op));
+    Frames(20);
+    EXPECT_TRUE(runner->marks.empty()) << "held activation keeps it waiting";
+    op->allowSceneActivation = true;
+    Frames(2);
+    EXPECT_EQ(runner->marks, (std::vector<std::string>{"loaded 2"}));
+    SceneManager::SetBuilder({});
+}
 }  // namespace

@@ -407,3 +407,43 @@ TEST_F(UiInput, ScrollViewPositionsAndDragsOverButtons) {
 
 }  // namespace
 }  // namespace qe
+
+#include "platform/tween/tween_manager.hpp"
+#include "platform/ui/ui_tweens.hpp"
+
+namespace qe {
+namespace {
+
+TEST_F(UiInput, FillSliderAndScrollValueTweensReachTheirEnds) {
+    auto* img = MakeRect("fill", canvas, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {100, 100})->gameObject().AddComponent<Image>();
+    img->fillAmount = 0.2f;
+    auto* slider = MakeRect("slider", canvas, {0, 0}, {0, 0}, {0, 0}, {0, 200}, {300, 40})
+                       ->gameObject()
+                       .AddComponent<Slider>();
+    float lastReported = -1;
+    slider->onValueChanged.AddListener([&](float v) { lastReported = v; });
+    RectTransform* view = MakeRect("view", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1000, 400});
+    auto* scroll = view->gameObject().AddComponent<ScrollRect>();
+    scroll->content.Reset(MakeRect("content", &view->gameObject(), {0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {3000, 0}));
+
+    UiTweens::FillAmount(*img, 1.0f, 0.5f)->SetEase(Ease::Linear);
+    UiTweens::SliderValue(*slider, 0.75f, 0.5f);
+    UiTweens::HorizontalNormalizedPosition(*scroll, 1.0f, 0.5f);
+    for (int i = 0; i < 15; ++i) World::Get().Step(1 / 60.f);
+    EXPECT_NEAR(img->fillAmount, 0.6f, 0.03f) << "linear: halfway in time is halfway in value";
+    EXPECT_GT(scroll->horizontalNormalizedPosition(), 0.5f) << "out-quad runs ahead of linear";
+    for (int i = 0; i < 20; ++i) World::Get().Step(1 / 60.f);
+    EXPECT_FLOAT_EQ(img->fillAmount, 1.0f);
+    EXPECT_FLOAT_EQ(slider->value, 0.75f);
+    EXPECT_FLOAT_EQ(lastReported, 0.75f) << "the slider reports tweened values";
+    EXPECT_NEAR(scroll->horizontalNormalizedPosition(), 1.0f, 1e-4f);
+
+    // A widget destroyed mid-tween ends its tween untouched.
+    UiTweens::FillAmount(*img, 0.0f, 1.0f);
+    Destroy(&img->gameObject());
+    World::Get().Step(1 / 60.f);
+    EXPECT_EQ(TweenManager::Get().ActiveCount(), 0);
+}
+
+}  // namespace
+}  // namespace qe
