@@ -25,7 +25,7 @@ constexpr float kSensorRadius = 0.1f;
 // Every iteration pours the droplets anew and runs the same steps, so both
 // sides measure the same phases of the pour (falling, splashing, settling).
 constexpr int kStepsPerIteration = 100;
-constexpr int kDropletLayer = 7, kReactorLayer = 6, kWallLayer = 0;
+constexpr int kDropletLayer = 7, kReactorLayer = 6;  // walls stay on the default layer
 
 struct Wall {
     float x, y, hw, hh;
@@ -54,9 +54,7 @@ void BuildEngineScene() {
         {"physics",
          {{"layerNames", {{"Reactor", kReactorLayer}, {"Droplet", kDropletLayer}}},
           {"collidesOnlyWith", {{"Droplet", {"Default", "Droplet", "Reactor"}}}},
-          {"triggersOnlyWith", {{"Droplet", {"Reactor"}}}},
-          // The reactor's zone reacts to sensors only, not to droplet bodies.
-          {"ignore", nlohmann::json::array()}}}});
+          {"triggersOnlyWith", {{"Droplet", {"Reactor"}}}}}}});
     qe::World::Get().Reset();
     qe::Time::Reset();
     // As a template loads: fields are set before the components wake, so

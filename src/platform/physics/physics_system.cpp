@@ -709,7 +709,8 @@ void PhysicsSystem::SyncBody(Rigidbody2D& rb, float dt) {
         rb.driven_ = true;
     } else {
         b->SetTransform(B2(target), targetRot * kDeg2Rad);
-        b->SetAwake(true);
+        if (b->GetType() == b2_staticBody) WakeOverlapping(*b);
+        else b->SetAwake(true);
         if (rb.lock_) UpdateLock(rb);
         if (target != pos || targetRot != rot) WriteTransform(rb.transform(), target, targetRot);
         ReadTransform(rb.transform(), rb.writtenPos_, rb.writtenRot_);
