@@ -159,7 +159,7 @@ TEST_F(PhysicsTest, ContactsOfAMovingBallReportPointsAndRelativeVelocity) {
         Vec2* n;
         void OnCollisionEnter2D(Collision2D& c) override {
             *v = c.relativeVelocity;
-            if (c.contactCount() > 0) *n = c.contacts[0].normal;
+            if (c.contactCount() > 0) *n = c.contacts()[0].normal;
         }
     };
     auto* probe = ball->AddComponent<Probe>();

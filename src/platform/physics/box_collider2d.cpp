@@ -13,6 +13,4 @@ void BoxCollider2D::CreateShapes(b2Body& body, const Pose2D& toBody, float, b2Fi
                 toBody.Apply(offset + Vec2{h.x, h.y}), toBody.Apply(offset + Vec2{-h.x, h.y})});
 }
 
-uint64_t BoxCollider2D::ShapeHash() const { return HashBytes(1469598103934665603ull, &size, sizeof size); }
-
 }  // namespace qe

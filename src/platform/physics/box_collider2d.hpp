@@ -11,7 +11,11 @@ public:
 
 protected:
     void CreateShapes(b2Body& body, const Pose2D& toBody, float radiusScale, b2FixtureDef& def) override;
-    uint64_t ShapeHash() const override;
+    bool ShapeChanged() const override { return size != built_; }
+    void RememberShape() override { built_ = size; }
+
+private:
+    Vec2 built_{};
 };
 
 }  // namespace qe

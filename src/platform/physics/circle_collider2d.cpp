@@ -12,6 +12,4 @@ void CircleCollider2D::CreateShapes(b2Body& body, const Pose2D& toBody, float ra
     AddCircle(body, def, toBody.Apply(offset), radius * radiusScale);
 }
 
-uint64_t CircleCollider2D::ShapeHash() const { return HashBytes(1469598103934665603ull, &radius, sizeof radius); }
-
 }  // namespace qe

@@ -12,7 +12,11 @@ public:
 
 protected:
     void CreateShapes(b2Body& body, const Pose2D& toBody, float radiusScale, b2FixtureDef& def) override;
-    uint64_t ShapeHash() const override;
+    bool ShapeChanged() const override { return radius != built_; }
+    void RememberShape() override { built_ = radius; }
+
+private:
+    float built_{};
 };
 
 }  // namespace qe

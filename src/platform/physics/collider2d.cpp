@@ -76,19 +76,4 @@ void Collider2D::AddEdge(b2Body& body, b2FixtureDef& def, Vec2 a, Vec2 b) {
     def.shape = nullptr;
 }
 
-uint64_t Collider2D::HashBytes(uint64_t h, const void* data, size_t n) {
-    // FNV-1a: cheap enough to run for every collider on every step.
-    auto* p = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < n; ++i) {
-        h ^= p[i];
-        h *= 1099511628211ull;
-    }
-    return h;
-}
-
-uint64_t Collider2D::FullHash() const {
-    const float v[5] = {offset.x, offset.y, friction, bounciness, density};
-    return ShapeHash() ^ HashBytes(14695981039346656037ull, v, sizeof v);
-}
-
 }  // namespace qe

@@ -48,20 +48,31 @@ protected:
     // Adds the collider's shapes to a body. toBody maps the collider's local
     // space (before offset) into the body frame; radiusScale scales circles.
     virtual void CreateShapes(b2Body& body, const Pose2D& toBody, float radiusScale, b2FixtureDef& def) = 0;
-    // Hash of the shape fields, to notice edits between steps.
-    virtual uint64_t ShapeHash() const = 0;
+    // Shape fields edited since the fixtures were made? Checked every step,
+    // so a plain comparison with a copy.
+    virtual bool ShapeChanged() const = 0;
+    virtual void RememberShape() = 0;
     // Helpers for subclasses, in body coordinates. Degenerate shapes (a
     // collider scaled to zero while it pops in) are skipped, not faked.
     void AddPolygon(b2Body& body, b2FixtureDef& def, const std::vector<Vec2>& points);
     void AddCircle(b2Body& body, b2FixtureDef& def, Vec2 center, float radius);
     void AddEdge(b2Body& body, b2FixtureDef& def, Vec2 a, Vec2 b);
-    static uint64_t HashBytes(uint64_t h, const void* data, size_t n);
 
 private:
     friend class PhysicsSystem;
     friend class Rigidbody2D;
 
-    uint64_t FullHash() const;
+    bool FieldsChanged() const {
+        return offset != builtOffset_ || friction != builtFriction_ || bounciness != builtBounciness_ ||
+               density != builtDensity_ || ShapeChanged();
+    }
+    void RememberFields() {
+        builtOffset_ = offset;
+        builtFriction_ = friction;
+        builtBounciness_ = bounciness;
+        builtDensity_ = density;
+        RememberShape();
+    }
 
     std::vector<b2Fixture*> fixtures_;
     std::vector<uint32_t> pairs_;  // contact pair slots of the physics system
@@ -71,7 +82,8 @@ private:
     int simIndex_ = -1;
     bool childOfBody_ = false;  // on a descendant of the rigidbody's object
     // What the fixtures were built from.
-    uint64_t builtHash_ = 0;
+    Vec2 builtOffset_;
+    float builtFriction_ = 0, builtBounciness_ = 0, builtDensity_ = 0;
     Vec2 builtScale_{1, 1};
     Pose2D builtRelPose_;
     Vec2 builtPos_;

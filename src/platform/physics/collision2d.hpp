@@ -1,12 +1,16 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/math.hpp"
+
+class b2Contact;
 
 namespace qe {
 
 class Collider2D;
 class GameObject;
+class PhysicsSystem;
 class Rigidbody2D;
 
 struct ContactPoint2D {
@@ -23,10 +27,22 @@ struct Collision2D {
     Rigidbody2D* rigidbody = nullptr;      // the other collider's body, if any
     Rigidbody2D* otherRigidbody = nullptr;
     GameObject* gameObject = nullptr;      // the other collider's object
-    Vec2 relativeVelocity;                 // the other body's velocity minus this one's
-    std::vector<ContactPoint2D> contacts;  // empty on exit
+    Vec2 relativeVelocity;                 // the other body's velocity minus this one's (on enter: at impact)
 
-    int contactCount() const { return int(contacts.size()); }
+    // Contact points are worked out only when asked for: most handlers look
+    // at the tag alone. Empty on exit, or once the contact is gone.
+    const std::vector<ContactPoint2D>& contacts() const;
+    int contactCount() const;
+
+private:
+    friend class PhysicsSystem;
+    void Reset();
+    const PhysicsSystem* system_ = nullptr;
+    b2Contact* contact_ = nullptr;
+    uint32_t slot_ = 0;
+    bool selfIsA_ = false;
+    mutable bool filled_ = false;
+    mutable std::vector<ContactPoint2D> points_;
 };
 
 }  // namespace qe

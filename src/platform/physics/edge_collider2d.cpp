@@ -14,8 +14,4 @@ void EdgeCollider2D::CreateShapes(b2Body& body, const Pose2D& toBody, float, b2F
         AddEdge(body, def, toBody.Apply(offset + points[i]), toBody.Apply(offset + points[i + 1]));
 }
 
-uint64_t EdgeCollider2D::ShapeHash() const {
-    return HashBytes(1469598103934665603ull, points.data(), points.size() * sizeof(Vec2));
-}
-
 }  // namespace qe

@@ -14,7 +14,11 @@ public:
 
 protected:
     void CreateShapes(b2Body& body, const Pose2D& toBody, float radiusScale, b2FixtureDef& def) override;
-    uint64_t ShapeHash() const override;
+    bool ShapeChanged() const override { return points != built_; }
+    void RememberShape() override { built_ = points; }
+
+private:
+    std::vector<Vec2> built_{};
 };
 
 }  // namespace qe

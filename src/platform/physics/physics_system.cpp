@@ -117,7 +117,7 @@ PhysicsSystem& PhysicsSystem::Get() {
 PhysicsSystem::PhysicsSystem() {
     gSystemAlive = true;
     World::Get().AddSystem(this);
-    collision_.contacts.reserve(b2_maxManifoldPoints);
+    collision_.points_.reserve(b2_maxManifoldPoints);
 }
 
 PhysicsSystem::~PhysicsSystem() {
@@ -350,16 +350,11 @@ void PhysicsSystem::CallSide(Collider2D& self, Collider2D& other, int phase, boo
         Vec2 vOther = other.body_ ? V2(other.body_->GetLinearVelocity()) : Vec2{};
         // On enter: the speed of the impact, before the solver stopped it.
         col.relativeVelocity = impact ? *impact : vOther - vSelf;
-        col.contacts.clear();
-        if (contact && phase != kExit) {
-            b2WorldManifold wm;
-            contact->GetWorldManifold(&wm);
-            const int n = contact->GetManifold()->pointCount;
-            // Box2D's normal points from fixture A to fixture B.
-            Vec2 normal = V2(wm.normal);
-            if (!selfIsA) normal = -normal;
-            for (int i = 0; i < n; ++i) col.contacts.push_back({V2(wm.points[i]), normal, wm.separations[i]});
-        }
+        col.Reset();
+        col.system_ = this;
+        col.slot_ = slot;
+        col.selfIsA_ = selfIsA;
+        if (phase != kExit) col.contact_ = contact;
     }
 
     for (GameObject* go : targets) {
@@ -435,7 +430,7 @@ void PhysicsSystem::BuildFixtures(Collider2D& c) {
     float rot;
     ReadTransform(t, pos, rot);
     c.builtScale_ = t.lossyScale();
-    c.builtHash_ = c.FullHash();
+    c.RememberFields();
     c.builtTrigger_ = c.isTrigger;
     c.builtPos_ = pos;
     c.builtRot_ = rot;
@@ -714,7 +709,8 @@ void PhysicsSystem::SyncBody(Rigidbody2D& rb, float dt) {
         rb.driven_ = true;
     } else {
         b->SetTransform(B2(target), targetRot * kDeg2Rad);
-        b->SetAwake(true);
+        if (b->GetType() == b2_staticBody) WakeOverlapping(*b);
+        else b->SetAwake(true);
         if (rb.lock_) UpdateLock(rb);
         if (target != pos || targetRot != rot) WriteTransform(rb.transform(), target, targetRot);
         ReadTransform(rb.transform(), rb.writtenPos_, rb.writtenRot_);
@@ -753,7 +749,7 @@ void PhysicsSystem::SyncCollider(Collider2D& c) {
         return;
     }
     Transform& t = c.transform();
-    if (c.FullHash() != c.builtHash_ || t.lossyScale() != c.builtScale_) {
+    if (c.FieldsChanged() || t.lossyScale() != c.builtScale_) {
         RebuildCollider(c);
         return;
     }
@@ -848,6 +844,10 @@ void PhysicsSystem::ForEachShape(const std::function<void(const ShapeOutline&)>&
             fn(o);
         }
     }
+}
+
+bool PhysicsSystem::ContactStillValid(uint32_t slot, const b2Contact* contact) const {
+    return slot < pairs_.size() && !pairs_[slot].dead && pairs_[slot].contact == contact;
 }
 
 bool PhysicsSystem::Alive() { return gSystemAlive; }

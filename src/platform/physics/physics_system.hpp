@@ -75,6 +75,8 @@ public:
     void FlushEndedPairs(Collider2D& c);
     // False once the instance is gone (static destruction at exit).
     static bool Alive();
+    // The pair still has this touching contact (Collision2D's lazy points).
+    bool ContactStillValid(uint32_t slot, const b2Contact* contact) const;
 
 private:
     PhysicsSystem();

@@ -15,8 +15,4 @@ void PolygonCollider2D::CreateShapes(b2Body& body, const Pose2D& toBody, float, 
     AddPolygon(body, def, pts);
 }
 
-uint64_t PolygonCollider2D::ShapeHash() const {
-    return HashBytes(1469598103934665603ull, points.data(), points.size() * sizeof(Vec2));
-}
-
 }  // namespace qe
