@@ -76,6 +76,9 @@ bool Application::Init(const CommandLine& cl) {
     std::filesystem::create_directories(dataDir, ec);
     if (!qe::Prefs::Open(dataDir)) qe::LogError("preferences: running without a store on disk");
     qe::ServicesConfig::SetDataDir(dataDir);
+    // Headless runs are online unless a script says otherwise: the hub freezes
+    // the game without a network, and test machines often have none.
+    if (headless_) qe::Network::SetOverride(true);
 
     const auto& rs = qe::Settings::Section("render");
     int width = cl.width > 0 ? cl.width : rs.value("width", 540);

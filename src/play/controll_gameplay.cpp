@@ -1,0 +1,166 @@
+#include "play/controll_gameplay.hpp"
+
+#include "characters/character_base.hpp"
+#include "platform/anim/skeleton_animation.hpp"
+#include "platform/core/world.hpp"
+#include "platform/physics/rigidbody2d.hpp"
+#include "platform/time/time.hpp"
+#include "platform/ui/image.hpp"
+
+namespace quillo {
+
+ControllGameplay* ControllGameplay::Instance = nullptr;
+
+void ControllGameplay::Describe(qe::Describer<ControllGameplay>& d) {
+    d.Field("pointer", &ControllGameplay::pointer)
+        .Field("IconSkin", &ControllGameplay::IconSkin)
+        .Field("Skin_img", &ControllGameplay::Skin_img)
+        .Field("alive", &ControllGameplay::alive)
+        .Field("setControll", &ControllGameplay::setControll)
+        .Field("forwardVal", &ControllGameplay::forwardVal)
+        .Op("_OnMove", &ControllGameplay::_OnMove)
+        .Op("_OffMove", &ControllGameplay::_OffMove)
+        .Op("actionSkill", &ControllGameplay::actionSkill)
+        .Op("pause", &ControllGameplay::pause)
+        .Op("start", &ControllGameplay::start)
+        .Op("setStop", &ControllGameplay::setStop)
+        .Op("chooseMain", &ControllGameplay::chooseMain)
+        .Op("Time_Sleep", &ControllGameplay::Time_Sleep);
+}
+QE_REGISTER_COMPONENT(ControllGameplay, "ControllGameplay");
+
+void ControllGameplay::Awake() {
+    if (!Instance) Instance = this;
+    alive = true;
+    setControll = true;
+}
+
+void ControllGameplay::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void ControllGameplay::Follow(CharacterBase& c) {
+    if (qe::GameObject* p = pointer.Get()) {
+        p->SetActive(true);
+        if (qe::GameObject* anchor = c.pointer.Get()) {
+            p->transform().SetParent(&anchor->transform(), false);
+            p->transform().SetLocalPosition({0, 0, 0});
+        }
+    }
+    if (qe::Image* icon = IconSkin.Get(); icon && c.IconSkin >= 0 && c.IconSkin < int(Skin_img.size()))
+        icon->SetSprite(Skin_img[size_t(c.IconSkin)]);
+}
+
+void ControllGameplay::StartChoosePlayer(qe::GameObject* obj) {
+    CharacterBase* c = obj ? obj->GetComponent<CharacterBase>() : nullptr;
+    if (!c) return;
+    alive = true;
+    characterBase.Reset(c);
+    characterBaseMain.Reset(c);
+    Follow(*c);
+}
+
+void ControllGameplay::ChoosePlayer(qe::GameObject* obj) {
+    CharacterBase* current = characterBase.Get();
+    CharacterBase* next = obj ? obj->GetComponent<CharacterBase>() : nullptr;
+    if (!alive || !current || !current->Alive || !next) return;
+    current->setMove = false;
+    current->setChoosePlay = false;
+    current->PlayAnim("idle", true);
+    characterBase.Reset(next);
+    Follow(*next);
+}
+
+void ControllGameplay::chooseMain() {
+    if (!alive) return;
+    if (CharacterBase* c = characterBase.Get()) c->setChoosePlay = false;
+    characterBase = characterBaseMain;
+    if (CharacterBase* main = characterBaseMain.Get()) {
+        main->ChoosePlay();
+        main->setChoosePlay = true;
+    }
+}
+
+void ControllGameplay::_OnMove(int val) {
+    if (!alive) return;
+    CharacterBase* c = characterBase.Get();
+    if (!c) return;
+    if (!c->setGround) {
+        // In the air the press is ignored: no walk starts and the direction is not kept.
+        c->setMove = false;
+    } else if (!c->setMove && c->Alive) {
+        c->PlayAnim("walk", true);
+        if (auto* s = c->sa.Get())
+            s->transform().SetLocalScale({c->scaleSa.x * float(-val), c->scaleSa.y, c->scaleSa.z});
+        c->forw = val;
+        c->setMove = true;
+        forwardVal = val;
+    }
+    if (c->setChooseMainPlay) Time_Sleep(false);
+}
+
+void ControllGameplay::_OffMove() {
+    if (!alive) return;
+    CharacterBase* c = characterBase.Get();
+    if (!c || !c->Alive) return;
+    if (c->setGround) {
+        if (auto* rb = c->Rig.Get()) rb->SetVelocity({0, 0});
+        c->setMove = false;
+        c->PlayAnim("idle", true);
+    } else {
+        c->setMove = false;  // momentum in the air is kept
+    }
+    if (c->setChooseMainPlay) Time_Sleep(true);
+}
+
+void ControllGameplay::FixedUpdate() {
+    if (!alive) return;
+    CharacterBase* c = characterBase.Get();
+    if (!c || !c->setGround || !c->Alive || !c->setMove) return;
+    qe::Rigidbody2D* rb = c->Rig.Get();
+    if (!rb) return;
+    rb->SetVelocity({qe::Time::fixedDeltaTime() * float(forwardVal) * float(c->speed), rb->velocity.y});
+}
+
+void ControllGameplay::actionSkill() {
+    if (!alive) return;
+    if (CharacterBase* c = characterBase.Get()) c->Skill();
+}
+
+void ControllGameplay::pause() {
+    if (CharacterBase* c = characterBase.Get()) {
+        c->setMove = false;
+        c->PlayAnim("idle", true);
+    }
+    alive = false;
+    setControll = false;
+}
+
+void ControllGameplay::start() {
+    alive = true;
+    setControll = true;
+    if (CharacterBase* c = characterBase.Get()) {
+        qe::Vec3 p = c->transform().position();
+        c->transform().SetPosition({p.x, p.y, c->posZStart});
+    }
+}
+
+void ControllGameplay::setStop() {
+    if (!alive) return;
+    alive = false;
+    characterBase.Reset();
+    characterBaseMain.Reset();
+}
+
+void ControllGameplay::Time_Sleep(bool val) {
+    StopSequence(sleep_);
+    if (val && isActiveAndEnabled()) sleep_ = StartSequence(SleepTimer());
+}
+
+qe::Sequence ControllGameplay::SleepTimer() {
+    co_await qe::WaitSeconds(kSleepAfter);
+    CharacterBase* main = characterBaseMain.Get();
+    if (main && main->Alive && !main->HaveUmbru && !main->IsChildBubble) main->PlayAnim("sleep", true);
+}
+
+}  // namespace quillo
