@@ -220,7 +220,7 @@ const BrokenCase kBroken[] = {
      {R"(levels/broken.json: object "Inst" (id 7): overrides: the prefab has no child "Arm")"}},
     {"field set twice through a base name", nullptr,
      LEVEL(R"({ "id": 7, "name": "Inst", "prefab": "Hero",
-                "overrides": { "CharacterBase": { "speed": 1 }, "Hero": { "speed": 2 } } })"),
+                "overrides": { "FigureBase": { "speed": 1 }, "Hero": { "speed": 2 } } })"),
      {R"(object "Inst" (id 7): field "speed" of Hero: set twice in this file)"}},
     {"non-object child", nullptr, LEVEL("3"), {R"(levels/broken.json: object "Level" (id 1): children[0]: expected an object)"}},
     {"non-object root", nullptr, R"({ "root": [1] })", {R"(levels/broken.json: "root": expected an object)"}},

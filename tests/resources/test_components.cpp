@@ -20,7 +20,7 @@ void Recorder::OnDestroy() { Log().push_back("OnDestroy " + gameObject().name); 
 QE_REGISTER_COMPONENT(Target, "Target");
 QE_REGISTER_COMPONENT(Mover, "Mover");
 QE_REGISTER_COMPONENT(Linker, "Linker");
-QE_REGISTER_COMPONENT(CharacterBase, "CharacterBase");
+QE_REGISTER_COMPONENT(FigureBase, "FigureBase");
 QE_REGISTER_COMPONENT(Hero, "Hero");
 QE_REGISTER_COMPONENT(Recorder, "Recorder");
 

@@ -57,16 +57,16 @@ public:
     }
 };
 
-class CharacterBase : public qe::Component {
+class FigureBase : public qe::Component {
 public:
     float speed = 1;
-    static void Describe(qe::Describer<CharacterBase>& d) { d.Field("speed", &CharacterBase::speed); }
+    static void Describe(qe::Describer<FigureBase>& d) { d.Field("speed", &FigureBase::speed); }
 };
 
-class Hero final : public CharacterBase {
+class Hero final : public FigureBase {
 public:
     float jump = 1;
-    static void Describe(qe::Describer<Hero>& d) { d.Base("CharacterBase").Field("jump", &Hero::jump); }
+    static void Describe(qe::Describer<Hero>& d) { d.Base("FigureBase").Field("jump", &Hero::jump); }
 };
 
 // Logs its hooks, with what it sees of its fields at Awake.

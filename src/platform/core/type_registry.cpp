@@ -10,6 +10,8 @@ TypeRegistry& TypeRegistry::Get() {
 }
 
 TypeInfo& TypeRegistry::Add(TypeInfo info) {
+    // Two types under one name would make templates build the wrong one.
+    if (byName_.count(info.name)) std::fprintf(stderr, "[error] component type \"%s\" registered twice\n", info.name.c_str());
     auto p = std::make_unique<TypeInfo>(std::move(info));
     TypeInfo* raw = p.get();
     types_.push_back(std::move(p));
