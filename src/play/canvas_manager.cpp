@@ -6,6 +6,7 @@
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 #include "platform/prefs/prefs.hpp"
+#include "platform/render/camera.hpp"
 #include "platform/render/render_system.hpp"
 #include "platform/render/sprite_renderer.hpp"
 #include "platform/render/texture_library.hpp"
@@ -13,6 +14,7 @@
 #include "platform/services/network.hpp"
 #include "platform/time/time.hpp"
 #include "platform/tween/tweens.hpp"
+#include "platform/ui/rect_transform.hpp"
 #include "platform/ui/text.hpp"
 #include "play/controll_gameplay.hpp"
 #include "play/level_manager.hpp"
@@ -296,8 +298,15 @@ void CanvasManager::ChechGetStarInLevel(const std::string& namestarTemp, qe::Vec
     if (!flyer || !target) return;
     flyer->transform().SetPosition(pos);
     flyer->SetActive(true);
+    // A slot of the heads-up display is a UI element: fly to where it shows in the world.
+    qe::Vec3 to = target->transform().position();
+    if (auto* rt = target->GetComponent<qe::RectTransform>())
+        if (qe::Camera* cam = qe::Camera::main()) {
+            qe::Vec2 w = cam->ScreenToWorld(rt->ScreenCenter());
+            to = {w.x, w.y, pos.z};
+        }
     qe::Ref<qe::GameObject> flyerRef(flyer), targetRef(target);
-    qe::Tweens::Move(flyer->transform(), target->transform().position(), kStarFlight)->OnComplete([flyerRef, targetRef] {
+    qe::Tweens::Move(flyer->transform(), to, kStarFlight)->OnComplete([flyerRef, targetRef] {
         if (auto& h = hooks(); h.starArrivalSound) h.starArrivalSound();
         if (qe::GameObject* t = targetRef.Get()) t->SetActive(true);
         if (qe::GameObject* f = flyerRef.Get()) f->SetActive(false);

@@ -447,3 +447,31 @@ TEST_F(UiInput, FillSliderAndScrollValueTweensReachTheirEnds) {
 
 }  // namespace
 }  // namespace qe
+
+#include "platform/ui/pointer_actions.hpp"
+
+namespace qe {
+namespace {
+
+TEST_F(UiInput, PointerActionsRunOnPressAndOnceOnReleaseOrExit) {
+    RectTransform* r = MakeRect("hold", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 200});
+    r->gameObject().AddComponent<Image>();
+    auto* pa = r->gameObject().AddComponent<PointerActions>();
+    int downs = 0, ups = 0;
+    pa->onDown.AddListener([&] { ++downs; });
+    pa->onUp.AddListener([&] { ++ups; });
+    Vec2 at = r->ScreenCenter();
+    input.InjectPointerDown(at);
+    EXPECT_EQ(downs, 1);
+    EXPECT_EQ(ups, 0);
+    input.InjectPointerUp(at);
+    EXPECT_EQ(ups, 1);
+    input.InjectPointerDown(at);
+    input.InjectPointerMove(at + Vec2{400, 0});  // slides off the button
+    input.InjectPointerUp(at + Vec2{400, 0});
+    EXPECT_EQ(downs, 2);
+    EXPECT_EQ(ups, 2) << "leaving releases once";
+}
+
+}  // namespace
+}  // namespace qe
