@@ -1,0 +1,82 @@
+#include "play/level_contract.hpp"
+
+#include <array>
+#include <fstream>
+#include <functional>
+
+#include "platform/core/world.hpp"
+#include "platform/resources/resources.hpp"
+#include "play/level_manager.hpp"
+#include "progress/keysave.hpp"
+
+namespace quillo {
+
+namespace {
+constexpr size_t kMaxStars = 3;
+
+std::string At(const std::string& label, const qe::GameObject& go) { return label + ": object \"" + go.name + "\": "; }
+
+void Walk(qe::GameObject& go, const std::function<void(qe::GameObject&)>& f) {
+    f(go);
+    for (qe::Transform* c : go.transform().children()) Walk(c->gameObject(), f);
+}
+}  // namespace
+
+bool LevelContract::KnownTag(const std::string& tag) {
+    static const std::array<const char*, 25> kTags = {
+        "Untagged",         Keysave::player,    Keysave::umbru,    Keysave::ground,        Keysave::lava,
+        Keysave::stone_hot, Keysave::stone,     Keysave::StoneBig, Keysave::treasure,      Keysave::jail,
+        Keysave::liquid,    Keysave::none,      Keysave::star,     Keysave::Enemy,         Keysave::bomb,
+        Keysave::boxStoneEnemy, Keysave::animEndWin, Keysave::animEndLose, Keysave::snail, Keysave::flower,
+        Keysave::lotus,     Keysave::water,     Keysave::Bubble,   "MainCamera",           "EditorOnly"};
+    for (const char* t : kTags)
+        if (tag == t) return true;
+    return false;
+}
+
+std::vector<std::string> LevelContract::CheckFile(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) return {path + ": cannot open"};
+    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    if (doc.is_discarded()) return {path + ": not valid JSON"};
+    return Check(doc, path);
+}
+
+std::vector<std::string> LevelContract::Check(const nlohmann::json& doc, const std::string& label) {
+    std::vector<std::string> errors;
+    if (!qe::Resources::Validate(doc, label, errors)) return errors;
+
+    // Build it asleep, look, and take it down again before anything wakes.
+    qe::World& world = qe::World::Get();
+    world.BeginAwakeBatch();
+    qe::GameObject* root = qe::Resources::Instantiate(doc, label);
+    if (!root) {
+        world.EndAwakeBatch();
+        errors.push_back(qe::Resources::LastError());
+        return errors;
+    }
+    auto* lm = root->GetComponent<LevelManager>();
+    if (!lm) {
+        errors.push_back(At(label, *root) + "the root has no LevelManager");
+    } else {
+        if (lm->l_Star.size() > kMaxStars)
+            errors.push_back(At(label, *root) + "LevelManager lists " + std::to_string(lm->l_Star.size()) +
+                             " stars (at most 3)");
+        for (size_t i = 0; i < lm->l_Star.size(); ++i)
+            if (!lm->l_Star[i]) errors.push_back(At(label, *root) + "star " + std::to_string(i) + " of l_Star is empty");
+    }
+    int heroes = 0, treasures = 0;
+    Walk(*root, [&](qe::GameObject& go) {
+        if (go.tag == Keysave::player || go.tag == Keysave::umbru) ++heroes;
+        if (go.tag == Keysave::treasure) ++treasures;
+        if (!KnownTag(go.tag)) errors.push_back(At(label, go) + "unknown tag \"" + go.tag + "\"");
+    });
+    if (heroes == 0) errors.push_back(label + ": no hero (an object tagged \"Player\")");
+    if (treasures == 0) errors.push_back(label + ": no treasure (an object tagged \"Treasure\")");
+    world.DestroyNow(root);
+    world.EndAwakeBatch();
+    world.ProcessDestroys();
+    return errors;
+}
+
+}  // namespace quillo
