@@ -269,3 +269,34 @@ TEST(HeartClockFormat, MinutesAndSeconds) {
 }
 
 }  // namespace
+
+#include <SDL.h>
+
+#include "platform/render/render_system.hpp"
+#include "platform/render/sprite_renderer.hpp"
+#include "platform/render/texture_library.hpp"
+
+namespace {
+
+TEST_F(HubTest, TheBackgroundFollowsTheLevelAndAMissingPictureKeepsTheOldOne) {
+    qe::RenderSystem render;
+    ASSERT_TRUE(render.Init(true, 108, 192));
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
+    render.textures().AddSurface("bg1", s);
+    SDL_FreeSurface(s);
+    MakeHub();
+    auto* bg = qe::GameObject::Create("BG")->AddComponent<qe::SpriteRenderer>();
+    bg->sprite = "bg0";
+    hub->BG.Reset(bg);
+    // Fixture templates exist for 0 and 1 only; the background is chosen before the template loads.
+    hub->indexlevel = 10;
+    hub->btnstartgaemplay();
+    EXPECT_EQ(bg->sprite, "bg1");
+    hub->indexlevel = 20;  // no "bg2" picture
+    hub->btnstartgaemplay();
+    EXPECT_EQ(bg->sprite, "bg1");
+    qe::World::Get().Reset();
+    render.Shutdown();
+}
+
+}  // namespace
