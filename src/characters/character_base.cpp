@@ -4,6 +4,8 @@
 #include "platform/core/world.hpp"
 #include "platform/physics/rigidbody2d.hpp"
 #include "play/controll_gameplay.hpp"
+#include "play/dynamic_call.hpp"
+#include "services/audio_manager.hpp"
 
 namespace quillo {
 
@@ -22,7 +24,9 @@ void CharacterBase::Describe(qe::Describer<CharacterBase>& d) {
         .Field("HaveUmbru", &CharacterBase::HaveUmbru)
         .Op("PlayAnim", &CharacterBase::PlayAnim)
         .Op("ChoosePlay", &CharacterBase::ChoosePlay)
-        .Op("Skill", &CharacterBase::Skill);
+        .Op("Skill", &CharacterBase::Skill)
+        .Op("Die", &CharacterBase::Die)
+        .Op("DieEnemy", &CharacterBase::DieEnemy);
 }
 QE_REGISTER_COMPONENT(CharacterBase, "CharacterBase");
 
@@ -47,5 +51,24 @@ void CharacterBase::ChoosePlay() {
 }
 
 void CharacterBase::Skill() { gameObject().SetActive(false); }
+
+void CharacterBase::Die() {
+    if (IconSkin == 2) {
+        qe::Vec3 p = transform().position();
+        CallIfPresent("EffectMove", "animateVodoroDie", {p.x, p.y, p.z});
+    }
+    if (AudioManager* audio = AudioManager::Instance) {
+        audio->muteAudioFoot(false);
+        audio->soundDieCharacter(IconSkin);
+    }
+    Alive = false;
+    constexpr int kDeadFigureLayer = 16;
+    gameObject().SetLayer(kDeadFigureLayer);
+}
+
+void CharacterBase::DieEnemy() {
+    PlayAnim("hurt", false);
+    CharacterBase::Die();
+}
 
 }  // namespace quillo

@@ -47,6 +47,8 @@ public:
     void PlayAnim(const std::string& nameAnim, bool loop);
     void ChoosePlay();
     virtual void Skill();
+    virtual void Die();
+    virtual void DieEnemy();
 
     static void Describe(qe::Describer<CharacterBase>& d);
 };
