@@ -96,7 +96,14 @@ const Clip kClips[] = {
     {"ZQ_GP_Enemi_lavar_attack", Group::Enemy},
 };
 
-const char* const kMusic[] = {"musicMenu", "musicGameplay0", "musicGameplay1"};
+struct Loop {
+    const char* name;
+    bool music;  // music runs 8 to 16 bars of 4/4; effect loops may be short
+};
+const Loop kLoops[] = {
+    {"musicMenu", true},  {"musicGameplay0", true}, {"musicGameplay1", true},
+    {"loopLever", false}, {"loopWheel", false},     {"loopFoot", false},
+};
 
 int ErrorCount() {
     int n = 0;
@@ -136,7 +143,10 @@ TEST(SoundSet, EveryClipRendersCleanlyAndGroupsAreEvenlyLoud) {
     std::map<Group, std::vector<std::pair<std::string, double>>> loudness;
     for (const Clip& c : kClips) {
         SCOPED_TRACE(c.name);
-        ASSERT_NE(qe::SoundBank::Find(c.name), nullptr) << "no definition";
+        if (!qe::SoundBank::Find(c.name)) {
+            ADD_FAILURE() << "no definition";
+            continue;
+        }
         const auto s = RenderShipped(c.name);
         const double seconds = double(Frames(s)) / qe::Synth::kRate;
         EXPECT_GE(seconds, 0.03);
@@ -156,17 +166,19 @@ TEST(SoundSet, EveryClipRendersCleanlyAndGroupsAreEvenlyLoud) {
     }
 }
 
-TEST(SoundSet, MusicLoopsAreSeamlessAndBarsLong) {
+TEST(SoundSet, LoopsAreSeamlessAndMusicIsBarsLong) {
     qe::SoundBank::Reload();
     qe::ClearLog();
-    for (const char* name : kMusic) {
+    for (const auto& [name, music] : kLoops) {
         SCOPED_TRACE(name);
         const Json* def = qe::SoundBank::Find(name);
         ASSERT_NE(def, nullptr);
         ASSERT_TRUE(def->value("loop", false));
         const double beats = def->value("beats", 0.0), bpm = def->value("bpm", 120.0);
-        EXPECT_GE(beats, 8 * 4.0);
-        EXPECT_LE(beats, 16 * 4.0);
+        if (music) {
+            EXPECT_GE(beats, 8 * 4.0);
+            EXPECT_LE(beats, 16 * 4.0);
+        }
         const auto s = RenderShipped(name);
         ASSERT_EQ(Frames(s), qe::Synth::LoopFrames(beats, bpm));
         EXPECT_GT(Peak(s), 0.3);
@@ -175,7 +187,7 @@ TEST(SoundSet, MusicLoopsAreSeamlessAndBarsLong) {
         int maxStep = 0;
         for (size_t i = 2; i < s.size(); ++i) maxStep = std::max(maxStep, std::abs(s[i] - s[i - 2]));
         for (size_t ch = 0; ch < 2; ++ch) EXPECT_LE(std::abs(s[s.size() - 2 + ch] - s[ch]), maxStep + 1);
-        // Music sits under the effects, never above the loudest of them.
+        // Loops sit under the one-shots, never above the loudest of them.
         EXPECT_LT(LoudestWindowDb(s), -6.0);
     }
     EXPECT_EQ(ErrorCount(), 0);
@@ -183,10 +195,10 @@ TEST(SoundSet, MusicLoopsAreSeamlessAndBarsLong) {
 
 TEST(SoundSet, VoiceRepeatAndSlide) {
     // repeat plays the notes again as if written out.
-    const auto repeated = qe::Synth::Render(
-        Json::parse(R"({"bpm":240,"voices":[{"notes":[[60,1],[64,1]],"repeat":3}]})"));
-    const auto written = qe::Synth::Render(Json::parse(
-        R"({"bpm":240,"voices":[{"notes":[[60,1],[64,1],[60,1],[64,1],[60,1],[64,1]]}]})"));
+    const auto repeated =
+        qe::Synth::Render(Json::parse(R"({"bpm":240,"voices":[{"notes":[[60,1],[64,1]],"repeat":3}]})"));
+    const auto written = qe::Synth::Render(
+        Json::parse(R"({"bpm":240,"voices":[{"notes":[[60,1],[64,1],[60,1],[64,1],[60,1],[64,1]]}]})"));
     ASSERT_FALSE(repeated.empty());
     EXPECT_EQ(repeated, written);
 
