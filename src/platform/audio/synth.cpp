@@ -305,21 +305,26 @@ double ReadVoices(const Json& def, std::string_view name, double bpm, std::vecto
         Tone base;
         base.volume = 0.3;
         ReadToneFields(voice, base, r);
-        double gate = 0.9, transpose = 0;
+        double gate = 0.9, transpose = 0, slide = 0, repeat = 1;
         r.Num(voice, "gate", gate, 0.01, 1);
         r.Num(voice, "transpose", transpose, -48, 48);
+        r.Num(voice, "slide", slide, -48, 48);
+        r.Num(voice, "repeat", repeat, 1, 256);
         auto notes = voice.find("notes");
         if (notes == voice.end() || !notes->is_array()) {
             r.Error("'notes' must be a list of [midi, beats]");
             continue;
         }
         double beat = 0;
-        for (size_t n = 0; n < notes->size(); ++n) {
+        const size_t total = notes->size() * size_t(std::lround(repeat));
+        for (size_t k = 0; k < total; ++k) {
+            const size_t n = k % notes->size();
+            const bool firstPass = k < notes->size();  // a bad note is reported once, not per repeat
             const Json& note = (*notes)[n];
             FieldReader nr(name, "voice " + std::to_string(v) + " note " + std::to_string(n));
             if (!note.is_array() || note.size() < 2 || note.size() > 3 || !note[1].is_number() ||
                 note[1].get<double>() <= 0 || (note.size() == 3 && !note[2].is_number())) {
-                nr.Error("must be [midi, beats] or [midi, beats, velocity] with beats > 0");
+                if (firstPass) nr.Error("must be [midi, beats] or [midi, beats, velocity] with beats > 0");
                 continue;
             }
             const double beats = note[1].get<double>();
@@ -332,20 +337,20 @@ double ReadVoices(const Json& def, std::string_view name, double bpm, std::vecto
                 for (auto& p : m) {
                     if (p.is_number())
                         pitches.push_back(p.get<double>());
-                    else
+                    else if (firstPass)
                         nr.Error("chord entries must be MIDI numbers");
                 }
-            } else if (!m.is_null()) {
+            } else if (!m.is_null() && firstPass) {
                 nr.Error("pitch must be a MIDI number, a list of them, or null for a rest");
             }
             for (double p : pitches) {
                 if (p < 0) continue;  // negative pitches read as rests too
                 Tone t = base;
                 t.freq = Synth::MidiToHz(std::clamp(p + transpose, 0.0, 135.0));
-                t.freqEnd = -1;
+                t.freqEnd = slide != 0 ? t.freq * std::exp2(slide / 12.0) : -1;
                 t.volume = base.volume * velocity;
                 t.duration = beats * spb * gate + base.release;
-                t.seed = HashName(name, uint32_t(v * 7919 + n));
+                t.seed = HashName(name, uint32_t(v * 7919 + k));
                 out.push_back({t, size_t(std::llround(beat * spb * Synth::kRate))});
             }
             beat += beats;

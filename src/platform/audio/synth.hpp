@@ -44,6 +44,8 @@
 //       { "wave": "triangle", "volume": 0.3, "release": 0.1,
 //         "gate": 0.9,                     part of each note's length that is held (default 0.9)
 //         "transpose": 12,                 semitones added to every note
+//         "slide": -24,                    semitones each note glides over its length (kicks, blips)
+//         "repeat": 4,                     plays the notes that many times in a row (default 1)
 //         "notes": [[72, 0.5], [76, 0.5], [null, 0.5], [[72, 76, 79], 2]] }
 //     ] }                                  [midi, beats] or [midi, beats, velocity 0..1];
 //                                          null is a rest, a list of notes is a chord.
