@@ -429,8 +429,10 @@ qe::Sequence CanvasManager::ReloadLevel() {
     starInLevel = qe::Prefs::GetInt(Keysave::StarGetInlevel(indexlevel), 0);
     if (auto& h = hooks(); h.popupShowsStars) h.popupShowsStars(starInLevel);
     co_await qe::NextFrame();
-    qe::Ref<qe::GameObject> old = OldLevel;
-    co_await qe::WaitUntil([old] { return !old; });
+    // Named, not a temporary: g++ 12 may destroy a capturing lambda in a
+    // co_await expression twice.
+    auto levelGone = qe::WaitUntil([old = OldLevel] { return !old; });
+    co_await levelGone;
     Show(LoadGamePlay, true);
     co_await qe::WaitSeconds(0.1);
     if (Spawn(indexlevel))

@@ -95,6 +95,8 @@ WaitBase WaitSeconds(double seconds);
 WaitBase WaitUnscaledSeconds(double seconds);
 WaitBase NextFrame();
 WaitBase EndOfFrame();
+// With a capturing lambda, bind the result to a local before co_await:
+// g++ 12 can destroy temporaries of a co_await expression twice.
 WaitBase WaitUntil(std::function<bool()> cond);
 WaitBase WaitFor(std::shared_ptr<AsyncOperation> op);
 
