@@ -272,6 +272,8 @@ TEST(HeartClockFormat, MinutesAndSeconds) {
 
 #include <SDL.h>
 
+#include <cstdlib>
+
 #include "platform/render/render_system.hpp"
 #include "platform/render/sprite_renderer.hpp"
 #include "platform/render/texture_library.hpp"
@@ -279,8 +281,11 @@ TEST(HeartClockFormat, MinutesAndSeconds) {
 namespace {
 
 TEST_F(HubTest, TheBackgroundFollowsTheLevelAndAMissingPictureKeepsTheOldOne) {
+    // Only the pictures this test adds, not the game's baked backgrounds.
+    setenv("QUILLO_ART", "/nonexistent", 1);
     qe::RenderSystem render;
     ASSERT_TRUE(render.Init(true, 108, 192));
+    unsetenv("QUILLO_ART");
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
     render.textures().AddSurface("bg1", s);
     SDL_FreeSurface(s);

@@ -84,6 +84,8 @@ bool RenderSystem::Init(bool headless, int width, int height, const std::string&
     instance_ = this;
     UpdateSize();
 
+    // Baked art of the density that fits the output; atlases from settings may override its regions.
+    textures_->LoadBakedArt(TextureLibrary::BakedArtDir(), TextureLibrary::DensityFor(width_));
     const Json& atlases = Settings::Section("render").value("atlases", Json::array());
     if (atlases.is_array())
         for (const Json& a : atlases)

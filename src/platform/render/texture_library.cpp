@@ -2,6 +2,8 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -20,6 +22,7 @@ TextureLibrary::~TextureLibrary() {
 void TextureLibrary::Clear() {
     for (SDL_Texture* t : textures_) SDL_DestroyTexture(t);
     textures_.clear();
+    pages_.clear();
     regions_.clear();
     missing_.clear();
 }
@@ -83,6 +86,10 @@ bool ReadRect(const nlohmann::json& j, SDL_Rect& r) {
 }  // namespace
 
 bool TextureLibrary::LoadAtlas(const std::string& jsonPath) {
+    return ReadAtlas(jsonPath, false);
+}
+
+bool TextureLibrary::ReadAtlas(const std::string& jsonPath, bool lazy) {
     std::string path = Resolve(jsonPath);
     nlohmann::json j;
     try {
@@ -101,27 +108,42 @@ bool TextureLibrary::LoadAtlas(const std::string& jsonPath) {
         return false;
     }
     fs::path imagePath = fs::path(path).parent_path() / j["image"].get<std::string>();
-    SDL_Surface* s = IMG_Load(imagePath.string().c_str());
-    if (!s) {
-        LogError("render: atlas " + path + ": cannot load " + imagePath.string() + ": " + IMG_GetError());
-        return false;
-    }
-    int tw = s->w, th = s->h;
-    SDL_Texture* tex = MakeTexture(s, path);
-    SDL_FreeSurface(s);
-    if (!tex) return false;
-
-    float ppu = j.value("pixelsPerUnit", 100.0f);
-    if (!(ppu > 0)) ppu = 100.0f;
     auto regs = j.find("regions");
     if (regs == j.end() || !regs->is_object()) {
         LogError("render: atlas " + path + " has no \"regions\" object");
         return false;
     }
+    // A lazy page needs its size up front to check the regions without the image.
+    int tw = 0, th = 0;
+    SDL_Texture* tex = nullptr;
+    int page = -1;
+    const auto size = j.find("size");
+    if (lazy && size != j.end() && size->is_array() && size->size() == 2 && (*size)[0].is_number_integer() &&
+        (*size)[1].is_number_integer() && (*size)[0].get<int>() > 0 && (*size)[1].get<int>() > 0) {
+        tw = (*size)[0].get<int>();
+        th = (*size)[1].get<int>();
+        page = int(pages_.size());
+        pages_.push_back({imagePath.string(), nullptr, false});
+    } else {
+        SDL_Surface* s = IMG_Load(imagePath.string().c_str());
+        if (!s) {
+            LogError("render: atlas " + path + ": cannot load " + imagePath.string() + ": " + IMG_GetError());
+            return false;
+        }
+        tw = s->w;
+        th = s->h;
+        tex = MakeTexture(s, path);
+        SDL_FreeSurface(s);
+        if (!tex) return false;
+    }
+
+    float ppu = j.value("pixelsPerUnit", 100.0f);
+    if (!(ppu > 0)) ppu = 100.0f;
     for (auto it = regs->begin(); it != regs->end(); ++it) {
         AtlasRegion r;
         r.name = it.key();
         r.texture = tex;
+        r.page = page;
         r.textureWidth = tw;
         r.textureHeight = th;
         r.pixelsPerUnit = ppu;
@@ -149,9 +171,63 @@ bool TextureLibrary::LoadAtlas(const std::string& jsonPath) {
     return true;
 }
 
+SDL_Texture* TextureLibrary::PageTexture(int page) {
+    Page& p = pages_[size_t(page)];
+    if (p.texture || p.failed) return p.texture;
+    SDL_Surface* s = IMG_Load(p.image.c_str());
+    if (!s) {
+        p.failed = true;
+        LogError("render: cannot load atlas page " + p.image + ": " + IMG_GetError());
+        return nullptr;
+    }
+    p.texture = MakeTexture(s, p.image);
+    SDL_FreeSurface(s);
+    p.failed = p.texture == nullptr;
+    return p.texture;
+}
+
+std::string TextureLibrary::BakedArtDir() {
+    if (const char* env = std::getenv("QUILLO_ART"); env && *env) return env;
+#ifdef QUILLO_BAKED_ART_DIR
+    return QUILLO_BAKED_ART_DIR;
+#else
+    return {};
+#endif
+}
+
+std::string TextureLibrary::DensityFor(int outputWidth) {
+    return outputWidth >= 1080 ? "2x" : "1x";
+}
+
+bool TextureLibrary::LoadBakedArt(const std::string& dir, const std::string& density) {
+    const fs::path folder = fs::path(dir) / density;
+    std::vector<fs::path> manifests;
+    std::error_code ec;
+    if (!dir.empty())
+        for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+            if (it->path().extension() == ".json") manifests.push_back(it->path());
+    if (manifests.empty()) {
+        if (dir.empty()) {
+            Log("render: no baked art folder; pictures come from assets/art/<name>.png");
+            return false;
+        }
+        LogError("render: no baked art in " + folder.string() +
+                 " (build the quillo_art target); pictures fall back to assets/art/<name>.png");
+        return false;
+    }
+    std::sort(manifests.begin(), manifests.end());
+    bool ok = true;
+    for (const fs::path& m : manifests) ok = ReadAtlas(m.string(), true) && ok;
+    return ok;
+}
+
 const AtlasRegion* TextureLibrary::Find(std::string_view name) {
     std::string key(name);
-    if (auto it = regions_.find(key); it != regions_.end()) return &it->second;
+    if (auto it = regions_.find(key); it != regions_.end()) {
+        AtlasRegion& r = it->second;
+        if (r.page >= 0 && !r.texture) r.texture = PageTexture(r.page);
+        return r.texture ? &r : nullptr;
+    }
     if (key.empty() || missing_.count(key)) return nullptr;
     for (const std::string& candidate : {AssetPath("art/" + key + ".png"), AssetPath(key + ".png")}) {
         std::error_code ec;

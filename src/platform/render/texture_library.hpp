@@ -21,6 +21,7 @@ struct AtlasRegion {
     int textureHeight = 1;
     float pixelsPerUnit = 100.0f;
     Vec2 pivot{0.5f, 0.5f};  // 0..1 from the bottom left
+    int page = -1;           // lazily loaded atlas page, or -1 when the texture is loaded
 };
 
 // Textures and their named regions. Atlases are JSON manifests:
@@ -28,6 +29,8 @@ struct AtlasRegion {
 //    "regions": {"name": [x, y, w, h], "other": {"rect": [x, y, w, h], "pivot": [0.5, 0], "pixelsPerUnit":
 //    50}}}
 // A single PNG is one region named after the file (without extension).
+// Baked art (tools/bake_art.cpp) adds "size": [w, h] to each page's manifest,
+// so its regions are known at once and a page's image loads on first use.
 class TextureLibrary {
   public:
     explicit TextureLibrary(SDL_Renderer* renderer) : renderer_(renderer) {}
@@ -38,6 +41,14 @@ class TextureLibrary {
     // Paths are absolute or relative to the asset root. False with a log line on failure.
     bool LoadAtlas(const std::string& jsonPath);
     bool LoadImage(const std::string& pngPath, std::string regionName = {});
+    // Every page manifest (*.json) of <dir>/<density>; images load when a region is first found.
+    // False with a log line when the folder has no manifests.
+    bool LoadBakedArt(const std::string& dir, const std::string& density);
+    // The baked art folder: the QUILLO_ART environment variable, else the build's
+    // QUILLO_BAKED_ART_DIR, else empty.
+    static std::string BakedArtDir();
+    // "2x" for output widths of 1080 pixels or more, else "1x".
+    static std::string DensityFor(int outputWidth);
     // Takes a copy of the surface as one region (generated art, tests).
     bool AddSurface(const std::string& regionName, SDL_Surface* surface, float pixelsPerUnit = 100.0f);
 
@@ -47,11 +58,19 @@ class TextureLibrary {
     void Clear();
 
   private:
+    struct Page {
+        std::string image;
+        SDL_Texture* texture = nullptr;
+        bool failed = false;
+    };
+    bool ReadAtlas(const std::string& jsonPath, bool lazy);
+    SDL_Texture* PageTexture(int page);
     SDL_Texture* MakeTexture(SDL_Surface* s, const std::string& what);
     static std::string Resolve(const std::string& path);
 
     SDL_Renderer* renderer_;
     std::vector<SDL_Texture*> textures_;
+    std::vector<Page> pages_;
     std::unordered_map<std::string, AtlasRegion> regions_;
     std::set<std::string> missing_;
 };
