@@ -32,8 +32,13 @@ TEST_F(CharacterTest, LeavingOneOfTwoSupportsKeepsTheFigureGrounded) {
     ASSERT_TRUE(FramesUntil([&] { return Landed() && hero->lstGround.size() == 2; }));
 
     left->SetActive(false);  // the ground gives way under one foot
-    Frames(20);
     EXPECT_TRUE(hero->setGround);
+    int airborneFrames = 0;
+    for (int i = 0; i < 20; ++i) {
+        Frames(1);
+        airborneFrames += hero->setGround ? 0 : 1;
+    }
+    EXPECT_EQ(airborneFrames, 0) << "grounded throughout, so walking never pauses";
     ASSERT_EQ(hero->lstGround.size(), 1u);
     EXPECT_EQ(hero->lstGround[0].Get(), right);
     EXPECT_EQ(Anim(), "idle") << "no falling pose while a support remains";
@@ -41,6 +46,25 @@ TEST_F(CharacterTest, LeavingOneOfTwoSupportsKeepsTheFigureGrounded) {
     right->SetActive(false);
     ASSERT_TRUE(FramesUntil([&] { return !hero->setGround; }, 5));
     EXPECT_TRUE(hero->lstGround.empty());
+}
+
+TEST_F(CharacterTest, MovedStraightFromOneSupportOntoAnotherItNeverLeavesTheGround) {
+    MakeServices();
+    Floor("A", -1, 1);
+    Floor("B", 1.5f, 1);
+    SpawnHero({-1, 0.3f});
+    ASSERT_TRUE(FramesUntil([&] { return Landed(); }));
+    qe::Vec3 p = hero->transform().position();
+    hero->transform().SetPosition({1.5f, p.y, p.z});  // carried across in one step
+    int airborneFrames = 0;
+    for (int i = 0; i < 15; ++i) {
+        Frames(1);
+        airborneFrames += hero->setGround ? 0 : 1;
+    }
+    EXPECT_EQ(airborneFrames, 0);
+    ASSERT_EQ(hero->lstGround.size(), 1u);
+    EXPECT_EQ(hero->lstGround[0]->name, "B");
+    EXPECT_EQ(Anim(), "idle");
 }
 
 // The falling pose needs 0.1 s off the last "Ground"; back on it sooner, none.
