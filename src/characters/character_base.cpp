@@ -51,12 +51,17 @@ void CharacterBase::Describe(qe::Describer<CharacterBase>& d) {
 QE_REGISTER_COMPONENT(CharacterBase, "CharacterBase");
 
 namespace {
-AudioManager* Audio() { return AudioManager::Instance; }
-ControllGameplay* Control() { return ControllGameplay::Instance; }
+AudioManager* Audio() {
+    return AudioManager::Instance;
+}
+ControllGameplay* Control() {
+    return ControllGameplay::Instance;
+}
 }  // namespace
 
 bool CharacterBase::IsSupport(const std::string& tag) {
-    return tag == Keysave::ground || tag == Keysave::stone || tag == Keysave::stone_hot || tag == Keysave::StoneBig;
+    return tag == Keysave::ground || tag == Keysave::stone || tag == Keysave::stone_hot ||
+           tag == Keysave::StoneBig;
 }
 
 void CharacterBase::Awake() {
@@ -93,9 +98,13 @@ void CharacterBase::Start() {
     GetSkinIndex();
 }
 
-void CharacterBase::OnDisable() { UnsubscribeGravity(); }
+void CharacterBase::OnDisable() {
+    UnsubscribeGravity();
+}
 
-void CharacterBase::OnDestroy() { UnsubscribeGravity(); }
+void CharacterBase::OnDestroy() {
+    UnsubscribeGravity();
+}
 
 void CharacterBase::SubscribeGravity() {
     CanvasManager* hub = CanvasManager::Instance;
@@ -143,9 +152,15 @@ void CharacterBase::soundJump() {
 
 // ---- contacts ----
 
-void CharacterBase::OnTriggerEnter2D(qe::Collider2D& other) { OnTriggerEnter_2D(other); }
-void CharacterBase::OnTriggerStay2D(qe::Collider2D& other) { OnTriggerStay_2D(other); }
-void CharacterBase::OnTriggerExit2D(qe::Collider2D& other) { OnTriggerExit_2D(other); }
+void CharacterBase::OnTriggerEnter2D(qe::Collider2D& other) {
+    OnTriggerEnter_2D(other);
+}
+void CharacterBase::OnTriggerStay2D(qe::Collider2D& other) {
+    OnTriggerStay_2D(other);
+}
+void CharacterBase::OnTriggerExit2D(qe::Collider2D& other) {
+    OnTriggerExit_2D(other);
+}
 void CharacterBase::OnCollisionEnter2D(qe::Collision2D& c) {
     if (Alive) OnCollision2D(c);
 }
@@ -182,7 +197,8 @@ void CharacterBase::OnTriggerEnter_2D(qe::Collider2D& collider) {
     }
     // Listed at once rather than from the next stay: a support entered in the
     // step another one is left must keep the figure grounded.
-    if (IsSupport(tag) && std::none_of(lstGround.begin(), lstGround.end(), [&](auto& r) { return r == &other; }))
+    if (IsSupport(tag) &&
+        std::none_of(lstGround.begin(), lstGround.end(), [&](auto& r) { return r == &other; }))
         lstGround.emplace_back(&other);
 
     if (tag == Keysave::animEndWin) {
@@ -265,7 +281,9 @@ void CharacterBase::ChangeSkin() {
     s->ApplyNow();
 }
 
-double CharacterBase::GetDateSkin(int val) { return DateStamp::ElapsedSeconds(val); }
+double CharacterBase::GetDateSkin(int val) {
+    return DateStamp::ElapsedSeconds(val);
+}
 
 void CharacterBase::GetSkinIndex() {
     const int m = IconSkin;
@@ -287,7 +305,9 @@ void CharacterBase::effectDie() {
     CallIfPresent("EffectMove", "animateVodoroDie", {p.x, p.y, p.z});
 }
 
-void CharacterBase::Skill() { gameObject().SetActive(false); }
+void CharacterBase::Skill() {
+    gameObject().SetActive(false);
+}
 
 void CharacterBase::Die() {
     effectDie();

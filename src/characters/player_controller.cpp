@@ -16,7 +16,9 @@
 namespace quillo {
 
 void PlayerController::Describe(qe::Describer<PlayerController>& d) {
-    d.Base("CharacterBase").Op("Win", &PlayerController::Win).Op("OnMouseDown", &PlayerController::OnMouseDown);
+    d.Base("CharacterBase")
+        .Op("Win", &PlayerController::Win)
+        .Op("OnMouseDown", &PlayerController::OnMouseDown);
 }
 QE_REGISTER_COMPONENT(PlayerController, "PlayerController");
 
@@ -90,7 +92,9 @@ void PlayerController::LoseLevel() {
     if (CanvasManager* hub = CanvasManager::Instance) hub->LoseUI(true);
 }
 
-void PlayerController::Die() { LoseLevel(); }
+void PlayerController::Die() {
+    LoseLevel();
+}
 
 void PlayerController::DieEnemy() {
     if (!Alive) return;
@@ -120,7 +124,9 @@ void PlayerController::Complete(qe::TrackEntry* trackEntry) {
     }
 }
 
-void PlayerController::OnPointerDown(qe::PointerEventData&) { OnMouseDown(); }
+void PlayerController::OnPointerDown(qe::PointerEventData&) {
+    OnMouseDown();
+}
 
 void PlayerController::OnMouseDown() {
     ControllGameplay* cg = ControllGameplay::Instance;

@@ -174,3 +174,31 @@ TEST_F(CharacterTest, BubbleFreezesThePoseAndUnderGroundSinksTheFigure) {
 }
 
 }  // namespace
+
+namespace {
+
+// End-of-level triggers: a companion cheers and stops at "AnimEndWin", the
+// main character walks on; "AnimEndLose" ends every figure.
+TEST_F(CharacterTest, EndOfLevelTriggersStopTheFiguresTheyConcern) {
+    struct Case {
+        const char* tag;
+        bool mainCharacter;
+        bool aliveAfter;
+        const char* pose;
+    };
+    for (Case c : {Case{"AnimEndWin", false, false, "win"}, Case{"AnimEndWin", true, true, "idle"},
+                   Case{"AnimEndLose", true, false, "idle"}}) {
+        SCOPED_TRACE(std::string(c.tag) + (c.mainCharacter ? " main" : " companion"));
+        qe::World::Get().Reset();
+        MakeServices();
+        Floor();
+        SpawnHero({0, 0.6f});
+        hero->setChooseMainPlay = c.mainCharacter;
+        Support("End", {0, 0.5f}, {1, 1}, c.tag, true);
+        Frames(60);  // falls through the trigger onto the floor
+        EXPECT_EQ(hero->Alive, c.aliveAfter);
+        EXPECT_EQ(Anim(), c.pose);
+    }
+}
+
+}  // namespace

@@ -100,8 +100,8 @@ protected:
         return hero;
     }
 
-    static qe::GameObject* Support(const char* name, qe::Vec2 center, qe::Vec2 size, const char* tag = "Ground",
-                                   bool trigger = false) {
+    static qe::GameObject* Support(const char* name, qe::Vec2 center, qe::Vec2 size,
+                                   const char* tag = "Ground", bool trigger = false) {
         qe::GameObject* go = qe::GameObject::Create(name);
         go->tag = tag;
         go->SetLayer(trigger ? 0 : 8);
@@ -132,14 +132,18 @@ protected:
         qe::TrackEntry* e = hero && hero->sa ? hero->sa->state()->GetCurrent(0) : nullptr;
         return e ? e->animationName() : "<none>";
     }
-    size_t OneShots() const { return audio->audioSource->oneShotChannels().size(); }
+    size_t OneShots() const {
+        return audio->audioSource->oneShotChannels().size();
+    }
     // Lifts the resting hero clear of every support, at rest.
     void Lift(float height = 2) {
         qe::Vec3 p = hero->transform().position();
         hero->transform().SetPosition({p.x, p.y + height, 0});
         hero->Rig->SetVelocity({0, 0});
     }
-    bool Landed() const { return hero->setGround && std::abs(hero->Rig->velocity.y) < 0.05f; }
+    bool Landed() const {
+        return hero->setGround && std::abs(hero->Rig->velocity.y) < 0.05f;
+    }
 
     quillo::AudioManager* audio = nullptr;
     quillo::ControllGameplay* control = nullptr;

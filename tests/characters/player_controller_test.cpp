@@ -6,7 +6,8 @@ using qe::Prefs;
 namespace {
 
 TEST_F(CharacterTest, HeroTakesControlOnItsFirstFrameFacingItsTemplateDirection) {
-    for (auto [dir, forw, skeletonX] : {std::tuple{typeForword::Right, 1, -1.f}, std::tuple{typeForword::Left, -1, 1.f}}) {
+    for (auto [dir, forw, skeletonX] :
+         {std::tuple{typeForword::Right, 1, -1.f}, std::tuple{typeForword::Left, -1, 1.f}}) {
         qe::World::Get().Reset();
         MakeServices();
         SpawnHero({0, 2}, false);
