@@ -475,6 +475,10 @@ void CanvasManager::PlayLevelInSelectMap(int val) {
         if (auto& h = hooks(); h.openMoreHearts) h.openMoreHearts();
         return;
     }
+    OfferLevel();
+}
+
+void CanvasManager::OfferLevel() {
     checkRate();
     Show(popupPlayLevel, true);
     starInLevel = qe::Prefs::GetInt(Keysave::StarGetInlevel(indexlevel), 0);
@@ -493,14 +497,7 @@ void CanvasManager::PlayLevelInWin() {
 
 void CanvasManager::PlayLevelForSkip() { PlayLevelInWin(); }
 
-void CanvasManager::PlayLevelInLose() {
-    checkRate();
-    Show(popupPlayLevel, true);
-    starInLevel = qe::Prefs::GetInt(Keysave::StarGetInlevel(indexlevel), 0);
-    if (auto& h = hooks(); h.popupShowsStars) h.popupShowsStars(starInLevel);
-    if (auto& h = hooks(); h.popupSetReplay) h.popupSetReplay(false);
-    if (setRate) Show(popupPlayLevel, false);
-}
+void CanvasManager::PlayLevelInLose() { OfferLevel(); }
 
 void CanvasManager::WinUI(bool val) {
     Show(WinPopup, val);

@@ -130,6 +130,8 @@ private:
     void ShowCoins(int value);
     void RefreshHeartTexts();
     void Advance(bool forWin);
+    // The level-start popup for indexlevel (or the rating prompt in its place).
+    void OfferLevel();
     qe::Sequence ReloadLevel();
     qe::Sequence CountCoins(int shown);
     qe::Sequence HeartAnimation();
