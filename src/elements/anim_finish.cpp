@@ -32,7 +32,9 @@ void AnimFinish::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-void AnimFinish::OnEnable() { HookCompletion(); }
+void AnimFinish::OnEnable() {
+    HookCompletion();
+}
 
 void AnimFinish::HookCompletion() {
     qe::SkeletonAnimation* s = sa.Get();

@@ -4,10 +4,14 @@
 
 namespace quillo {
 
-void AnimName::Describe(qe::Describer<AnimName>& d) { d.Field("sa", &AnimName::sa); }
+void AnimName::Describe(qe::Describer<AnimName>& d) {
+    d.Field("sa", &AnimName::sa);
+}
 QE_REGISTER_COMPONENT(AnimName, "AnimName");
 
-void AnimName::OnEnable() { HookCompletion(); }
+void AnimName::OnEnable() {
+    HookCompletion();
+}
 
 void AnimName::HookCompletion() {
     qe::SkeletonAnimation* s = sa.Get();

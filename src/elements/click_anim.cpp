@@ -4,7 +4,9 @@
 
 namespace quillo {
 
-void clickAnim::Describe(qe::Describer<clickAnim>& d) { d.Field("click", &clickAnim::click); }
+void clickAnim::Describe(qe::Describer<clickAnim>& d) {
+    d.Field("click", &clickAnim::click);
+}
 QE_REGISTER_COMPONENT(clickAnim, "clickAnim");
 
 void clickAnim::Start() {

@@ -10,7 +10,9 @@ void ClickConlider::Describe(qe::Describer<ClickConlider>& d) {
 }
 QE_REGISTER_COMPONENT(ClickConlider, "ClickConlider");
 
-void ClickConlider::OnPointerDown(qe::PointerEventData&) { Press(); }
+void ClickConlider::OnPointerDown(qe::PointerEventData&) {
+    Press();
+}
 
 void ClickConlider::Press() {
     qe::GameObject* step = A.Get();

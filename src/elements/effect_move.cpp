@@ -83,7 +83,8 @@ void EffectMove::Fly(const Burst& b, qe::Vec3 start, qe::Vec3 end, qe::Transform
         item->transform().SetPosition(start);
         // A pool smaller than the burst hands out an entry still in flight: restart it.
         qe::Tweens::KillAll(*item);
-        const qe::Vec3 spread{start.x + qe::Random::Range(-0.5f, 0.5f), start.y + qe::Random::Range(-0.5f, 0.5f), 0};
+        const qe::Vec3 spread{start.x + qe::Random::Range(-0.5f, 0.5f),
+                              start.y + qe::Random::Range(-0.5f, 0.5f), 0};
         qe::Ref<qe::GameObject> ref(item);
         qe::Tweens::Move(item->transform(), spread, qe::Random::Range(0.3f, 0.6f))
             ->SetEase(qe::Ease::OutBack)
@@ -140,6 +141,8 @@ void EffectMove::animateStarAt(float sx, float sy, float ex, float ey, std::stri
     animateStar({sx, sy, 0}, {ex, ey, 0}, FindParent(parentPath));
 }
 
-void EffectMove::animateVodoroDieAt(float x, float y, float z) { animateVodoroDie({x, y, z}); }
+void EffectMove::animateVodoroDieAt(float x, float y, float z) {
+    animateVodoroDie({x, y, z});
+}
 
 }  // namespace quillo

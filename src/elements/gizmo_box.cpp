@@ -8,14 +8,19 @@
 
 namespace quillo {
 
-void GizmoBox::Describe(qe::Describer<GizmoBox>& d) { d.Field("sizeScreen", &GizmoBox::sizeScreen); }
+void GizmoBox::Describe(qe::Describer<GizmoBox>& d) {
+    d.Field("sizeScreen", &GizmoBox::sizeScreen);
+}
 QE_REGISTER_COMPONENT(GizmoBox, "GizmoBox");
 
 GizmoBox::Area GizmoBox::AreaOf(SizeScreen s) {
     switch (s) {
-        case SizeScreen::FullHD: return {{-0.05f, -0.795f}, {5.617085f, 10.03154f}};
-        case SizeScreen::Ipad: return {{0.0f, -0.795f}, {7.52309f, 10.03154f}};
-        case SizeScreen::SamSung: break;
+        case SizeScreen::FullHD:
+            return {{-0.05f, -0.795f}, {5.617085f, 10.03154f}};
+        case SizeScreen::Ipad:
+            return {{0.0f, -0.795f}, {7.52309f, 10.03154f}};
+        case SizeScreen::SamSung:
+            break;
     }
     return {{-0.01f, -0.795f}, {4.484179f, 10.03154f}};
 }
@@ -24,16 +29,18 @@ std::array<qe::Vec2, 4> GizmoBox::WorldCorners() const {
     const Area a = AreaOf(sizeScreen);
     const qe::Vec2 h{a.size.x * 0.5f, a.size.y * 0.5f};
     const qe::Vec2 c = a.centre;
-    return {transform().TransformPoint({c.x - h.x, c.y - h.y}), transform().TransformPoint({c.x + h.x, c.y - h.y}),
-            transform().TransformPoint({c.x + h.x, c.y + h.y}), transform().TransformPoint({c.x - h.x, c.y + h.y})};
+    return {transform().TransformPoint({c.x - h.x, c.y - h.y}),
+            transform().TransformPoint({c.x + h.x, c.y - h.y}),
+            transform().TransformPoint({c.x + h.x, c.y + h.y}),
+            transform().TransformPoint({c.x - h.x, c.y + h.y})};
 }
 
 bool GizmoBox::Draw(qe::RenderQueue& q, bool debugOverlayOn) const {
     if (!debugOverlayOn) return false;
     const auto corners = WorldCorners();
     // Above everything the level draws, like the rest of the overlay.
-    q.Outline({1 << 20, 1 << 20, -1000.0f}, std::vector<qe::Vec2>(corners.begin(), corners.end()), kOutlineWidth,
-              {1, 0, 0, 0.5f});
+    q.Outline({1 << 20, 1 << 20, -1000.0f}, std::vector<qe::Vec2>(corners.begin(), corners.end()),
+              kOutlineWidth, {1, 0, 0, 0.5f});
     return true;
 }
 

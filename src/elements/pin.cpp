@@ -41,7 +41,9 @@ void pin::Start() {
     }
 }
 
-void pin::OnPointerDown(qe::PointerEventData&) { Press(); }
+void pin::OnPointerDown(qe::PointerEventData&) {
+    Press();
+}
 
 void pin::Press() {
     // A push pin pressed before its first frame still says setFree; it must

@@ -76,7 +76,8 @@ void star::Collect(bool byCollision) {
     Alive = false;
     if (byCollision) setClick = true;
     PlayGameSound(&AudioManager::soundColectStar);
-    if (CanvasManager::Instance) CanvasManager::Instance->ChechGetStarInLevel(namestar, transform().position());
+    if (CanvasManager::Instance)
+        CanvasManager::Instance->ChechGetStarInLevel(namestar, transform().position());
     gameObject().SetActive(false);
 }
 
@@ -97,7 +98,8 @@ void star::Reveal() {
         // The picture is a child that may have been offset; the star itself stays.
         if (&pic->gameObject() != &gameObject()) pic->transform().SetLocalPosition({0, 0, 0});
     }
-    if (auto* rb = gameObject().GetComponent<qe::Rigidbody2D>()) rb->SetBodyType(qe::RigidbodyType2D::Dynamic);
+    if (auto* rb = gameObject().GetComponent<qe::Rigidbody2D>())
+        rb->SetBodyType(qe::RigidbodyType2D::Dynamic);
     if (auto* circle = gameObject().GetComponent<qe::CircleCollider2D>()) circle->isTrigger = false;
     gameObject().SetActive(true);
 }

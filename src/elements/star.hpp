@@ -35,7 +35,8 @@ public:
     void OnDisable() override;
     void OnTriggerEnter2D(qe::Collider2D& other) override;
     void OnCollisionEnter2D(qe::Collision2D& c) override;
-    bool HandlesPointer() const override { return true; }
+    // Only a hidden star is a press target; an ordinary one lets presses pass.
+    bool HandlesPointer() const override { return type == physicType::Down; }
     void OnPointerDown(qe::PointerEventData& e) override;
 
     // A hidden star that has not been tapped yet cannot be collected.

@@ -1,6 +1,7 @@
+#include "elements/effect_move.hpp"
+
 #include <gtest/gtest.h>
 
-#include "elements/effect_move.hpp"
 #include "platform/audio/audio_clip.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/audio/audio_system.hpp"

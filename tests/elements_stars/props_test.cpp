@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "elements/anim_finish.hpp"
 #include "elements/anim_name.hpp"
@@ -44,7 +44,9 @@ protected:
         fs::create_directories(tmp / "skeletons");
         nlohmann::json anims = nlohmann::json::object();
         for (const char* n : names)
-            anims[n] = {{"bones", {{"root", {{"rotate", {{{"time", 0}, {"angle", 0}}, {{"time", length}, {"angle", 10}}}}}}}}};
+            anims[n] = {
+                {"bones",
+                 {{"root", {{"rotate", {{{"time", 0}, {"angle", 0}}, {{"time", length}, {"angle", 10}}}}}}}}};
         nlohmann::json doc = {{"bones", {{{"name", "root"}}}}, {"animations", anims}};
         std::ofstream(tmp / "skeletons" / "prop_test.json") << doc.dump();
         qe::SetAssetRoot(tmp.string());
@@ -145,8 +147,8 @@ TEST_F(PropsTest, GizmoOutlinesTheScreenOfItsSizeClassOnlyInTheDebugOverlay) {
 TEST_F(PropsTest, ThePrefabsOfTheseElementsLoad) {
     qe::SetAssetRoot(QUILLO_ASSETS_DIR);
     qe::Resources::ClearCache();
-    for (const char* name : {"Pin", "PinPush", "Star", "StarHidden", "StarFly", "Coin", "Chest", "EffectsMove",
-                             "EffectsSparkle", "EffectsVodoroDie", "EffectsFirefly"}) {
+    for (const char* name : {"Pin", "PinPush", "Star", "StarHidden", "StarFly", "Coin", "Chest",
+                             "EffectsMove", "EffectsSparkle", "EffectsVodoroDie", "EffectsFirefly"}) {
         std::vector<std::string> errors;
         EXPECT_TRUE(qe::Resources::Validate(std::string("Prefabs/") + name, errors))
             << name << ": " << (errors.empty() ? "" : errors.front());

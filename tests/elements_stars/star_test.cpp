@@ -1,4 +1,5 @@
 #include "elements/star.hpp"
+
 #include "platform/render/sprite_renderer.hpp"
 #include "stars_fixture.hpp"
 
