@@ -8,12 +8,16 @@
 namespace quillo {
 
 void LavaManager::Describe(qe::Describer<LavaManager>& d) {
-    d.Field("Alive", &LavaManager::Alive).Field("Fire", &LavaManager::Fire).Field("Stone", &LavaManager::Stone);
+    d.Field("Alive", &LavaManager::Alive)
+        .Field("Fire", &LavaManager::Fire)
+        .Field("Stone", &LavaManager::Stone);
 }
 QE_REGISTER_COMPONENT(LavaManager, "LavaManager");
 
 // A droplet switched off (quenched by water, or by anything else) never turns later.
-void LavaManager::OnDisable() { Alive = false; }
+void LavaManager::OnDisable() {
+    Alive = false;
+}
 
 void LavaManager::OnTriggerEnter2D(qe::Collider2D& other) {
     if (!Alive || !other.gameObject().CompareTag(Keysave::stone_hot)) return;

@@ -26,8 +26,10 @@ void Treasure::OnTriggerEnter2D(qe::Collider2D& other) {
         burnt->SetActive(true);
         // It usually hangs below the treasure, which is about to go dark: move
         // it out first, into the level's registry or at least beside the treasure.
-        if (ParentInGame::Instance) ParentInGame::Instance->setParent(burnt);
-        else if (burnt->transform().IsChildOf(transform())) burnt->transform().SetParent(transform().parent());
+        if (ParentInGame::Instance)
+            ParentInGame::Instance->setParent(burnt);
+        else if (burnt->transform().IsChildOf(transform()))
+            burnt->transform().SetParent(transform().parent());
     }
     // Switching off ends the trigger's contacts, so droplets that arrived in
     // the same step as this one change nothing.

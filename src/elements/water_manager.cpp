@@ -46,8 +46,12 @@ void WaterManager::Describe(qe::Describer<WaterManager>& d) {
 }
 QE_REGISTER_COMPONENT(WaterManager, "WaterManager");
 
-void WaterManager::OnTriggerEnter2D(qe::Collider2D& other) { MeetLava(other); }
-void WaterManager::OnTriggerStay2D(qe::Collider2D& other) { MeetLava(other); }
+void WaterManager::OnTriggerEnter2D(qe::Collider2D& other) {
+    MeetLava(other);
+}
+void WaterManager::OnTriggerStay2D(qe::Collider2D& other) {
+    MeetLava(other);
+}
 
 void WaterManager::MeetLava(qe::Collider2D& other) {
     if (!Alive || !other.gameObject().CompareTag(Keysave::lava)) return;

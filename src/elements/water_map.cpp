@@ -33,7 +33,8 @@ void WaterMap::OnTriggerEnter2D(qe::Collider2D& other) {
     CharacterBase* figure = FigureOf(other);
     qe::GameObject& body = BodyOf(other, figure);
     std::erase_if(inside_, [](const Inside& i) { return !i.figure; });
-    auto it = std::find_if(inside_.begin(), inside_.end(), [&](const Inside& i) { return i.figure == &body; });
+    auto it =
+        std::find_if(inside_.begin(), inside_.end(), [&](const Inside& i) { return i.figure == &body; });
     if (it != inside_.end()) {
         ++it->colliders;
         return;
@@ -52,7 +53,8 @@ void WaterMap::OnTriggerEnter2D(qe::Collider2D& other) {
 void WaterMap::OnTriggerExit2D(qe::Collider2D& other) {
     if (!other.gameObject().CompareTag(Keysave::player)) return;
     qe::GameObject& body = BodyOf(other, FigureOf(other));
-    auto it = std::find_if(inside_.begin(), inside_.end(), [&](const Inside& i) { return i.figure == &body; });
+    auto it =
+        std::find_if(inside_.begin(), inside_.end(), [&](const Inside& i) { return i.figure == &body; });
     if (it != inside_.end() && --it->colliders <= 0) inside_.erase(it);
 }
 

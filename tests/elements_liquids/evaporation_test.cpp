@@ -31,8 +31,10 @@ TEST_F(LiquidsTest, WaterOutsideItsAreaEvaporatesUnlessItTurnsToStone) {
             PhysicsSteps(2);
             EXPECT_TRUE(wm->setVaporize) << c.what;
             const double left = qe::Time::time();
-            if (c.then == Then::MeetLavaInside) Spawn("LavaDroplet", {0.17f, 0});
-            else if (c.then != Then::StayInside) MoveTo(water, {3, 0});
+            if (c.then == Then::MeetLavaInside)
+                Spawn("LavaDroplet", {0.17f, 0});
+            else if (c.then != Then::StayInside)
+                MoveTo(water, {3, 0});
             Seconds(1.0);
             if (c.then == Then::LeaveAndReturn) MoveTo(water, {0, 0});
             if (c.then == Then::LeaveThenMeetLava) Spawn("LavaDroplet", {3.17f, 0});

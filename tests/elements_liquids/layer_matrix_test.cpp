@@ -61,8 +61,8 @@ TEST_F(LiquidsTest, LayerMatrixPairsOnlyWhatTheLiquidRulesRead) {
         ASSERT_GE(a, 0) << c.a;
         ASSERT_GE(b, 0) << c.b;
         EXPECT_EQ(m.Collides(a, c.aSide == Sensor, b, c.bSide == Sensor), c.touch)
-            << c.a << (c.aSide ? " sensor" : " body") << " / " << c.b << (c.bSide ? " sensor" : " body") << ": "
-            << c.why;
+            << c.a << (c.aSide ? " sensor" : " body") << " / " << c.b << (c.bSide ? " sensor" : " body")
+            << ": " << c.why;
     }
 }
 

@@ -95,7 +95,9 @@ protected:
         Frames(1);
         return am;
     }
-    static int SoundsPlaying(quillo::AudioManager* am) { return int(am->audioSource->oneShotChannels().size()); }
+    static int SoundsPlaying(quillo::AudioManager* am) {
+        return int(am->audioSource->oneShotChannels().size());
+    }
 
     StepCounter* counter = nullptr;
 };

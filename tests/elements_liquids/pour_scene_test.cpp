@@ -20,7 +20,8 @@ TEST_F(LiquidsTest, WaterPouredOnLavaCrustsItOverAndSettlesOnTop) {
     std::ifstream in(std::string(QUILLO_FIXTURES_DIR) + "/elements_liquids/water_meets_lava.json");
     nlohmann::json doc = nlohmann::json::parse(in);
     std::vector<qe::GameObject*> roots;
-    ASSERT_TRUE(qe::Resources::Build(doc, "water_meets_lava.json", nullptr, roots)) << qe::Resources::LastError();
+    ASSERT_TRUE(qe::Resources::Build(doc, "water_meets_lava.json", nullptr, roots))
+        << qe::Resources::LastError();
     qe::PhysicsSystem::Get().SetGravity({0, -9.81f});
     Seconds(5.0);
     qe::SetLogEcho(true);
@@ -29,9 +30,12 @@ TEST_F(LiquidsTest, WaterPouredOnLavaCrustsItOverAndSettlesOnTop) {
     float fastest = 0;
     for (auto* lm : qe::FindObjectsOfType<LavaManager>(true)) {
         qe::GameObject& go = lm->gameObject();
-        if (!go.activeSelf()) ++quenched;
-        else if (go.tag == "Tag_Stone") ++lavaStones;
-        else if (go.tag == "Trap_Lava") ++lavaLeft;
+        if (!go.activeSelf())
+            ++quenched;
+        else if (go.tag == "Tag_Stone")
+            ++lavaStones;
+        else if (go.tag == "Trap_Lava")
+            ++lavaLeft;
     }
     for (auto* wm : qe::FindObjectsOfType<WaterManager>(true)) {
         qe::GameObject& go = wm->gameObject();
@@ -39,8 +43,10 @@ TEST_F(LiquidsTest, WaterPouredOnLavaCrustsItOverAndSettlesOnTop) {
         qe::Vec3 p = go.transform().position();
         EXPECT_GT(p.y, -2.45f) << "nothing sinks through the floor";
         EXPECT_LT(std::abs(p.x), 2.12f) << "nothing slips through the walls";
-        if (go.tag == "Tag_Stone") ++waterStones;
-        else if (go.tag == "Water") ++water;
+        if (go.tag == "Tag_Stone")
+            ++waterStones;
+        else if (go.tag == "Water")
+            ++water;
         fastest = std::max(fastest, go.GetComponent<qe::Rigidbody2D>()->velocity.Length());
     }
     EXPECT_GT(quenched, 0);

@@ -58,7 +58,8 @@ TEST_F(SoundSensorsTest, PouringSoundAfterTheEighthDropletAtMostOnceAndNeverAfte
         for (int i = 1; i <= 12; ++i) {
             if (c.leave == Leave::ByEventAfter5 && i == 6) Keysave::ac_SoundWaterOff().InvokeCatching();
             if (c.leave == Leave::ByClearingWithDropsInside && i == 6) {
-                for (int k = 0; k < 10; ++k) Spawn("WaterDroplet", {0.05f * float(k % 3), 0.05f * float(k / 3)});
+                for (int k = 0; k < 10; ++k)
+                    Spawn("WaterDroplet", {0.05f * float(k % 3), 0.05f * float(k / 3)});
                 PhysicsSteps(1);
                 // The hub clears the level's registry first, then raises the event.
                 inGame->Clear();

@@ -1,7 +1,8 @@
 #include "elements/treasure.hpp"
+
+#include "liquids_fixture.hpp"
 #include "platform/physics/circle_collider2d.hpp"
 #include "platform/physics/rigidbody2d.hpp"
-#include "liquids_fixture.hpp"
 #include "platform/services/network.hpp"
 #include "platform/time/clock.hpp"
 #include "play/canvas_manager.hpp"

@@ -21,7 +21,8 @@ protected:
     static bool IsHotStone(qe::GameObject* go, int rootLayer) {
         return go->tag == "StoneHot" && go->layer() == rootLayer;
     }
-    static void ExpectStone(qe::GameObject* drop, const char* tag, int rootLayer, int stoneLayer, const char* what) {
+    static void ExpectStone(qe::GameObject* drop, const char* tag, int rootLayer, int stoneLayer,
+                            const char* what) {
         qe::GameObject* stone = Child(drop, "Stone");
         EXPECT_EQ(drop->tag, tag) << what;
         EXPECT_EQ(drop->layer(), rootLayer) << what;
@@ -73,7 +74,8 @@ TEST_F(WaterLavaTest, WaterTurnsLavaAtTheFirstStepOfContact) {
 
 TEST_F(WaterLavaTest, OneWaterDropletQuenchesOneLavaDropletAndTheOthersItTouchesTurnToStone) {
     qe::GameObject* water = Spawn("WaterDroplet", {0, 0});
-    std::vector<qe::GameObject*> lava = {Spawn("LavaDroplet", {-kTouching, 0}), Spawn("LavaDroplet", {kTouching, 0}),
+    std::vector<qe::GameObject*> lava = {Spawn("LavaDroplet", {-kTouching, 0}),
+                                         Spawn("LavaDroplet", {kTouching, 0}),
                                          Spawn("LavaDroplet", {0, kTouching})};
     PhysicsSteps(2);
     int quenched = 0, stones = 0;
