@@ -33,21 +33,37 @@ CollisionMatrix::CollisionMatrix() {
 
 CollisionMatrix CollisionMatrix::Defaults() {
     CollisionMatrix m;
+    m.names_[4] = "Water";
+    m.names_[5] = "LiquidSensor";
+    m.names_[6] = "DeepWater";
     m.names_[8] = "Ground";
     m.names_[9] = "Character";
+    m.names_[13] = "Lava";
     m.names_[14] = "PulledPin";
     m.names_[16] = "DeadFigure";
     m.names_[19] = "CooledStone";
     m.names_[20] = "HotStone";
+    // The same matrix as the shipped settings, so a broken settings file
+    // still plays by the game's rules.
     // A pulled pin slides out through everything.
     m.solid_[14] = m.trigger_[14] = 0;
     // A dead figure (or a turned lava droplet) only rests on the ground;
-    // terrain on the default layer counts as ground.
-    m.solid_[16] = m.trigger_[16] = Bit(0) | Bit(8);
-    // Stones land on the ground, stop characters and pile up on each other.
-    const uint32_t stone = Bit(0) | Bit(8) | Bit(9) | Bit(19) | Bit(20);
-    m.solid_[19] = m.trigger_[19] = stone;
-    m.solid_[20] = m.trigger_[20] = stone;
+    // terrain on the default layer counts as ground. Deep water still sees it.
+    m.solid_[16] = m.trigger_[16] = Bit(0) | Bit(8) | Bit(6);
+    // Stones land on the ground, stop characters, hold liquids and pile up on
+    // each other; a turned droplet's leftover sensor pairs with nothing.
+    const uint32_t stone = Bit(0) | Bit(8) | Bit(9) | Bit(4) | Bit(13) | Bit(19) | Bit(20);
+    m.solid_[19] = m.solid_[20] = stone;
+    m.trigger_[19] = m.trigger_[20] = 0;
+    // Droplet sensors pair only with what they react to (water: lava; lava:
+    // hot stone and figures), never with each other.
+    m.trigger_[4] = Bit(13);
+    m.trigger_[13] = Bit(9) | Bit(20);
+    // Liquid areas and sound sensors see droplet bodies; deep water sees figures.
+    m.solid_[5] = 0;
+    m.trigger_[5] = Bit(4) | Bit(13);
+    m.solid_[6] = 0;
+    m.trigger_[6] = Bit(9) | Bit(16);
     return m;
 }
 
