@@ -21,6 +21,10 @@
 #include "play/parent_canvas.hpp"
 #include "play/parent_in_game.hpp"
 #include "progress/keysave.hpp"
+#include "services/analytics_event_controler.hpp"
+#include "services/api.hpp"
+#include "services/audio_manager.hpp"
+#include "services/event_controller.hpp"
 
 namespace quillo {
 
@@ -307,7 +311,7 @@ void CanvasManager::ChechGetStarInLevel(const std::string& namestarTemp, qe::Vec
         }
     qe::Ref<qe::GameObject> flyerRef(flyer), targetRef(target);
     qe::Tweens::Move(flyer->transform(), to, kStarFlight)->OnComplete([flyerRef, targetRef] {
-        if (auto& h = hooks(); h.starArrivalSound) h.starArrivalSound();
+        if (AudioManager* audio = AudioManager::Instance) audio->PlaySound(audio->soundColectStarMoveEnd);
         if (qe::GameObject* t = targetRef.Get()) t->SetActive(true);
         if (qe::GameObject* f = flyerRef.Get()) f->SetActive(false);
     });
@@ -320,8 +324,12 @@ void CanvasManager::CompliteLevel() {
         SetStar(starGetinLevel);
         qe::Prefs::SetInt(Keysave::starGetInLevel, starGetinLevel);
     }
-    if (auto& h = hooks(); h.levelEnd) h.levelEnd(indexlevel + 1, true);
-    if (auto& h = hooks(); h.levelUp) h.levelUp(indexlevel);
+    if (API::Instance)
+        if (AnalyticsEventControler* a = API::Instance->EventControler.Get())
+            a->LogShow_LevelEnd(std::to_string(indexlevel + 1), true);
+    if (EventController::Instance)
+        EventController::Instance->LogShow_LevelUp(indexlevel, qe::Prefs::GetInt(Keysave::heath, 0),
+                                                   qe::Prefs::GetInt(Keysave::walletstar, 0));
 }
 
 int CanvasManager::staringameFirst() {
@@ -373,6 +381,12 @@ bool CanvasManager::Spawn(int levelIndexForManager) {
     return true;
 }
 
+void CanvasManager::LogLevelStart() {
+    if (API::Instance)
+        if (AnalyticsEventControler* a = API::Instance->EventControler.Get())
+            a->LogShow_LevelStart(std::to_string(indexlevel + 1));
+}
+
 void CanvasManager::btnstartgaemplay() {
     Show(SelectMap, false);
     Show(loseEndwin, false);
@@ -380,7 +394,7 @@ void CanvasManager::btnstartgaemplay() {
     Show(LoadGamePlay, true);
     if (!Spawn(indexlevel)) return;
     checkstarComplite();
-    if (auto& h = hooks(); h.levelStart) h.levelStart(indexlevel + 1);
+    LogLevelStart();
 }
 
 void CanvasManager::btnstartLevel0() {
@@ -389,7 +403,7 @@ void CanvasManager::btnstartLevel0() {
     Show(GamePlayUI, true);
     if (!Spawn(0)) return;
     checkstarComplite();
-    if (auto& h = hooks(); h.levelStart) h.levelStart(indexlevel + 1);
+    LogLevelStart();
 }
 
 void CanvasManager::RemoveLevel(bool raiseFirst) {
@@ -511,7 +525,7 @@ void CanvasManager::LoseUI(bool val) {
 
 void CanvasManager::OnPause() {
     Show(PausePopup, true);
-    if (auto& h = hooks(); h.pauseShown) h.pauseShown(indexlevel);
+    if (EventController::Instance) EventController::Instance->LogShow_PauseButton(indexlevel);
     if (Active(ButtonSkipToturial)) SkipTutorial();
 }
 
@@ -524,11 +538,10 @@ void CanvasManager::SkipTutorial() {
 }
 
 void CanvasManager::Skip() {
-    // Skipping is paid for by a rewarded video; without an ads service it is not offered.
-    auto& h = hooks();
-    if (!h.showRewardedVideo) return;
+    // Skipping is paid for by a rewarded video; without the ads facade it is not offered.
+    if (!API::Instance) return;
     qe::Ref<CanvasManager> self(this);
-    h.showRewardedVideo([self] {
+    API::Instance->ShowVideo([self] {
         if (CanvasManager* hub = self.Get()) hub->actionSkip();
     });
 }
@@ -548,7 +561,7 @@ void CanvasManager::actionSkip() {
         if (h.mapMoveOn) h.mapMoveOn(indexlevel - 1, true);
     }
     nextlevelInWin();
-    if (h.skipped) h.skipped(indexlevel);
+    if (EventController::Instance) EventController::Instance->LogShow_SkipButton(indexlevel, "InGame");
 }
 
 // ---- rating ----

@@ -22,15 +22,9 @@ class CanvasManager final : public qe::Component {
 public:
     static CanvasManager* Instance;
 
-    // Services that arrive with later parts of the game (ads, analytics,
-    // map, level-start popup). An empty hook skips its step.
+    // Parts of the game that arrive later (map, level-start popup, rating,
+    // tutorial). An empty hook skips its step.
     struct Hooks {
-        std::function<void(std::function<void()> reward)> showRewardedVideo;
-        std::function<void(int levelNumber)> levelStart;             // analytics, as level index + 1
-        std::function<void(int levelNumber, bool success)> levelEnd;
-        std::function<void(int indexlevel)> levelUp;
-        std::function<void(int indexlevel)> pauseShown;
-        std::function<void(int indexlevel)> skipped;
         std::function<void(int stars)> popupShowsStars;              // level-start popup's star marks
         std::function<void(bool)> popupSetReplay, popupSetNext;     // its setReplay / setNEXTlEVEL
         std::function<void()> openMoreHearts;                        // map: more-hearts popup
@@ -40,7 +34,6 @@ public:
         std::function<int()> rateLevelShow;                          // rating configuration's level_show
         std::function<bool()> tutorialRunning;
         std::function<void()> hideTutorial;
-        std::function<void()> starArrivalSound;
     };
     static Hooks& hooks();
 
@@ -130,6 +123,7 @@ private:
     void ShowCoins(int value);
     void RefreshHeartTexts();
     void Advance(bool forWin);
+    void LogLevelStart();
     // The level-start popup for indexlevel (or the rating prompt in its place).
     void OfferLevel();
     qe::Sequence ReloadLevel();

@@ -305,3 +305,20 @@ TEST_F(HubTest, TheBackgroundFollowsTheLevelAndAMissingPictureKeepsTheOldOne) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HubTest, SkippingMovesTheFrontierRemovesTheLevelAndKeepsPlaying) {
+    MakeHub();
+    hub->btnstartgaemplay();
+    qe::Ref<qe::GameObject> level = hub->OldLevel;
+    hub->actionSkip();  // the reward of the skip video
+    Frames(1);
+    EXPECT_EQ(qe::Prefs::GetInt("Level"), 1);
+    EXPECT_EQ(qe::Prefs::GetInt("LevelHere"), 0) << "only a win moves the map character's key";
+    EXPECT_FALSE(level);
+    EXPECT_TRUE(hub->SelectMap->activeSelf());
+    EXPECT_EQ(qe::Prefs::GetInt("Playing"), 1) << "a skipped level costs a heart if the app is killed now";
+}
+
+}  // namespace
