@@ -20,6 +20,8 @@ TEST(SceneScript, HubSpawnsRestartsRemovesAndAdvancesInTheRealScene) {
     fs::create_directories(dir / "assets" / "levels");
     fs::copy_file(fs::path(QUILLO_ASSETS_DIR) / "settings.json", dir / "assets" / "settings.json");
     fs::copy_file(fs::path(QUILLO_ASSETS_DIR) / "scenes" / "3.json", dir / "assets" / "scenes" / "3.json");
+    for (const char* sub : {"prefabs", "skeletons", "audio", "fonts"})
+        fs::copy(fs::path(QUILLO_ASSETS_DIR) / sub, dir / "assets" / sub, fs::copy_options::recursive);
     for (const char* n : {"0.json", "1.json"})
         fs::copy_file(fs::path(QUILLO_FIXTURES_DIR) / "play" / "levels" / n, dir / "assets" / "levels" / n);
 
