@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <sys/wait.h>
+
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -92,6 +94,23 @@ TEST(LevelReplay, ThumbnailWritesAPortraitPng) {
     EXPECT_EQ(be32(16), 540u);
     EXPECT_EQ(be32(20), 960u);
     qe::SetLogEcho(true);
+}
+
+// A solution that does not win, or a wrong order that does not lose, fails the tool.
+TEST(LevelTool, ExitCodeSaysWhetherEverySolutionDidWhatItShould) {
+    const std::string walk = Level("replay_walk.json"), lava = Level("replay_lava.json");
+    struct Case {
+        std::string args;
+        int code;
+    };
+    for (const Case& c : {Case{"replay " + walk, 0}, Case{"replay " + walk + " " + lava, 1},
+                          Case{"replay --wrong-order " + lava, 0}, Case{"replay --wrong-order " + walk, 1},
+                          Case{"validate " + walk, 0}, Case{"replay", 2}}) {
+        SCOPED_TRACE(c.args);
+        int status = std::system((std::string(QUILLO_LEVEL_TOOL) + " " + c.args + " >/dev/null 2>&1").c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), c.code);
+    }
 }
 
 }  // namespace
