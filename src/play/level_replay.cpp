@@ -1,0 +1,284 @@
+#include "play/level_replay.hpp"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+#include "app/application.hpp"
+#include "app/command_line.hpp"
+#include "app/script_driver.hpp"
+#include "characters/character_base.hpp"
+#include "platform/core/log.hpp"
+#include "platform/core/scene_manager.hpp"
+#include "platform/core/world.hpp"
+#include "platform/prefs/prefs.hpp"
+#include "platform/resources/resources.hpp"
+#include "platform/services/network.hpp"
+#include "platform/time/time.hpp"
+#include "play/canvas_manager.hpp"
+#include "play/level_manager.hpp"
+#include "progress/keysave.hpp"
+
+namespace quillo {
+
+using Json = nlohmann::json;
+namespace fs = std::filesystem;
+
+namespace {
+constexpr int kFps = 60;
+constexpr int kGameplayScene = 3;
+constexpr qe::Vec3 kLevelPosition{0, 0.8f, 0};
+// One action may not wait longer than this (an hour of game time).
+constexpr int kMaxActionFrames = kFps * 3600;
+
+int FramesFor(double seconds) {
+    if (!(seconds > 0)) return 0;
+    return int(std::min<double>(std::llround(seconds * kFps), kMaxActionFrames));
+}
+
+bool Active(const qe::Ref<qe::GameObject>& r) {
+    qe::GameObject* go = r.Get();
+    return go && go->activeSelf();
+}
+
+bool ReadDoc(const std::string& path, Json& doc, std::string& error) {
+    std::ifstream in(path);
+    if (!in) {
+        error = path + ": cannot open";
+        return false;
+    }
+    doc = Json::parse(in, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        error = path + ": not a JSON object";
+        return false;
+    }
+    return true;
+}
+
+// The app started headless in the gameplay scene, with a preference store of
+// its own that goes away with the session.
+class Session final {
+public:
+    Session(const ReplayOptions& o, std::string& error) {
+        dir_ = o.dataDir;
+        if (dir_.empty()) {
+            static int runs = 0;
+            dir_ = (fs::temp_directory_path() /
+                    ("quillo-replay-" + std::to_string(getpid()) + "-" + std::to_string(runs++)))
+                       .string();
+            ownDir_ = true;
+            std::error_code ec;
+            fs::remove_all(dir_, ec);
+        }
+        qe::SceneManager::Reset();
+        qe::Time::Reset();
+        qe::Resources::ClearCache();
+        CommandLine cl;
+        cl.headless = true;
+        cl.dataDir = dir_;
+        cl.scene = std::to_string(kGameplayScene);
+        cl.width = o.width;
+        cl.height = o.height;
+        if (!Application::Get().Init(cl)) {
+            error = "the game could not start headless";
+            return;
+        }
+        started_ = true;
+        if (!CanvasManager::Instance) error = "the gameplay scene has no CanvasManager";
+    }
+    ~Session() {
+        if (started_) Application::Get().Shutdown();
+        qe::Network::SetOverride(std::nullopt);
+        qe::SceneManager::Reset();
+        if (ownDir_) {
+            std::error_code ec;
+            fs::remove_all(dir_, ec);
+        }
+    }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+private:
+    std::string dir_;
+    bool ownDir_ = false;
+    bool started_ = false;
+};
+
+// What CanvasManager does for "Levels/<n>", but from the given document.
+qe::GameObject* SpawnLevel(const Json& doc, const std::string& label, std::string& error) {
+    CanvasManager* hub = CanvasManager::Instance;
+    for (auto* r : {&hub->SelectMap, &hub->loseEndwin})
+        if (qe::GameObject* go = r->Get()) go->SetActive(false);
+    for (auto* r : {&hub->GamePlayUI, &hub->LoadGamePlay})
+        if (qe::GameObject* go = r->Get()) go->SetActive(true);
+    qe::GameObject* level = qe::Resources::Instantiate(doc, label);
+    if (!level) {
+        error = label + ": " + qe::Resources::LastError();
+        return nullptr;
+    }
+    hub->NewLevel.Reset(level);
+    level->transform().SetPosition(kLevelPosition);
+    level->transform().SetLocalScale({1, 1, 1});
+    level->SetActive(true);
+    qe::Prefs::SetInt(Keysave::playing, 1);
+    if (auto* lm = level->GetComponent<LevelManager>()) lm->indexLevel = hub->indexlevel;
+    hub->OldLevel = hub->NewLevel;
+    hub->checkstarComplite();
+    return level;
+}
+
+// Plays actions frame by frame and stops at the first win or loss.
+class Player final {
+public:
+    ReplayResult result;
+
+    bool Decided() const { return result.won || result.lost || !result.error.empty(); }
+
+    void Frames(int n) {
+        for (int i = 0; i < n && !Decided(); ++i) {
+            Application::Get().Iterate();
+            ++frames_;
+            result.seconds = double(frames_) / kFps;
+            Look();
+        }
+    }
+
+    void Act(const Json& a) {
+        if (!a.is_object()) return Fail("an action must be an object: " + a.dump());
+        auto& h = ScriptDriver::hooks();
+        if (a.contains("wait")) {
+            if (!a["wait"].is_number()) return Fail("wait takes seconds");
+            Frames(FramesFor(a["wait"].get<double>()));
+        } else if (a.contains("frames")) {
+            if (!a["frames"].is_number_integer()) return Fail("frames takes a count");
+            Frames(std::clamp(a["frames"].get<int>(), 0, kMaxActionFrames));
+        } else if (a.contains("tap") || a.contains("hold")) {
+            const bool hold = a.contains("hold");
+            auto p = PointOf(hold ? a["hold"] : a["tap"]);
+            if (!p) return;
+            if (hold && a.contains("seconds") && !a["seconds"].is_number()) return Fail("hold takes seconds");
+            h.pointerDown(*p);
+            Frames(hold ? std::max(1, FramesFor(a.value("seconds", 0.5))) : 1);
+            h.pointerUp(*p);
+            Frames(1);
+        } else {
+            Fail("unknown action " + a.dump());
+        }
+    }
+
+private:
+    int frames_ = 0;
+
+    void Fail(const std::string& message) {
+        if (result.error.empty()) result.error = message;
+    }
+
+    std::optional<qe::Vec2> PointOf(const Json& target) {
+        auto& h = ScriptDriver::hooks();
+        if (!h.pointerDown || !h.pointerUp || !h.screenPointOf) {
+            Fail("pointer input is not available");
+            return std::nullopt;
+        }
+        if (target.is_array() && target.size() == 2 && target[0].is_number() && target[1].is_number())
+            return qe::Vec2{target[0].get<float>(), target[1].get<float>()};
+        if (!target.is_string()) {
+            Fail("tap and hold take an object name or [x, y]");
+            return std::nullopt;
+        }
+        qe::GameObject* go = qe::GameObject::Find(target.get<std::string>());
+        if (!go) {
+            Fail("no active object named \"" + target.get<std::string>() + "\"");
+            return std::nullopt;
+        }
+        auto p = h.screenPointOf(*go);
+        if (!p) Fail("object \"" + go->name + "\" is not on screen");
+        return p;
+    }
+
+    // The hub's popups decide; a hero or treasure that died decides before its
+    // death animation has finished and the lose popup shows.
+    void Look() {
+        CanvasManager* hub = CanvasManager::Instance;
+        if (!hub) return Fail("the hub went away");
+        if (Active(hub->WinPopup)) {
+            result.won = true;
+            return;
+        }
+        if (Active(hub->LosePopup)) {
+            result.lost = true;
+            return;
+        }
+        for (const auto& go : qe::World::Get().objects()) {
+            if (go->IsDestroyed()) continue;
+            if (go->tag != Keysave::player && go->tag != Keysave::umbru && go->tag != Keysave::treasure) continue;
+            if (auto* c = go->GetComponent<CharacterBase>(); c && !c->Alive && !c->setTreasure) {
+                result.lost = true;
+                return;
+            }
+        }
+    }
+};
+}  // namespace
+
+bool LevelReplay::ReadActions(const std::string& levelFile, const std::string& key, Json& actions,
+                              std::string& error) {
+    Json doc;
+    if (!ReadDoc(levelFile, doc, error)) return false;
+    auto it = doc.find(key);
+    if (it == doc.end()) {
+        error = levelFile + ": no \"" + key + "\"";
+        return false;
+    }
+    if (!it->is_array()) {
+        error = levelFile + ": \"" + key + "\" is not a list of actions";
+        return false;
+    }
+    actions = *it;
+    return true;
+}
+
+ReplayResult LevelReplay::Run(const std::string& levelFile, const Json& actions, const ReplayOptions& options) {
+    ReplayResult out;
+    Json doc;
+    if (!ReadDoc(levelFile, doc, out.error)) return out;
+    if (!actions.is_array()) {
+        out.error = "actions must be a list";
+        return out;
+    }
+    Session session(options, out.error);
+    if (!out.error.empty()) return out;
+    if (!SpawnLevel(doc, levelFile, out.error)) return out;
+    Player player;
+    for (const Json& a : actions) {
+        if (player.Decided()) break;
+        player.Act(a);
+    }
+    player.Frames(FramesFor(options.timeLimit));
+    if (!player.result.error.empty()) {
+        player.result.won = player.result.lost = false;
+        qe::LogError("replay " + levelFile + ": " + player.result.error);
+    }
+    return player.result;
+}
+
+bool LevelReplay::Thumbnail(const std::string& levelFile, const std::string& pngPath, const ReplayOptions& options,
+                            std::string& error) {
+    Json doc;
+    if (!ReadDoc(levelFile, doc, error)) return false;
+    Session session(options, error);
+    if (!error.empty()) return false;
+    if (!SpawnLevel(doc, levelFile, error)) return false;
+    Application::Get().Iterate();
+    auto& shot = ScriptDriver::hooks().screenshot;
+    if (!shot || !shot(pngPath)) {
+        error = "cannot write " + pngPath;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace quillo

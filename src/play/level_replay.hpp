@@ -1,0 +1,37 @@
+#pragma once
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace quillo {
+
+struct ReplayOptions {
+    // Game time allowed after the last action before the run counts as undecided.
+    double timeLimit = 30.0;
+    int width = 540, height = 960;
+    // Where the throwaway preference store lives; empty: a fresh folder under the temp dir.
+    std::string dataDir;
+};
+
+struct ReplayResult {
+    bool won = false;
+    bool lost = false;
+    double seconds = 0;  // game time from the level's first frame to the outcome (or the end)
+    std::string error;   // the run could not be made (bad file, bad action); won and lost are false
+};
+
+// Plays a level file headless inside the real map-and-gameplay scene, with
+// actions in the headless driver's step vocabulary: {"wait": s},
+// {"tap": "object name"}, {"hold": "LeftButton", "seconds": s}.
+class LevelReplay final {
+public:
+    static ReplayResult Run(const std::string& levelFile, const nlohmann::json& actions,
+                            const ReplayOptions& options = {});
+    // The level's first frame, drawn headless to a PNG at the options' size.
+    static bool Thumbnail(const std::string& levelFile, const std::string& pngPath, const ReplayOptions& options,
+                          std::string& error);
+    // A top-level list of the level file ("solution", "wrongOrder"); false with error when absent or malformed.
+    static bool ReadActions(const std::string& levelFile, const std::string& key, nlohmann::json& actions,
+                            std::string& error);
+};
+
+}  // namespace quillo
