@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+// Every shipped level is played through the real game: its recorded solution
+// must reach the win popup and its recorded wrong order the lose popup, so a
+// change to physics, prefabs or the level itself that breaks a puzzle shows here.
+struct LevelRun {
+    int level;
+    const char* steps;  // "_solution" or "_wrongOrder"
+    const char* popup;  // what the steps must end on
+};
+
+void PrintTo(const LevelRun& r, std::ostream* os) {
+    *os << "level " << r.level << " " << r.steps;
+}
+
+std::vector<int> ShippedLevels() {
+    std::vector<int> found;
+    for (int n = 0; n < 10; ++n)
+        if (fs::exists(fs::path(QUILLO_ASSETS_DIR) / "levels" / (std::to_string(n) + ".json"))) found.push_back(n);
+    return found;
+}
+
+std::vector<LevelRun> Runs() {
+    std::vector<LevelRun> runs;
+    for (int n : ShippedLevels()) {
+        runs.push_back({n, "_solution", "WinPopup"});
+        runs.push_back({n, "_wrongOrder", "LosePopup"});
+    }
+    return runs;
+}
+
+class LevelPlay : public ::testing::TestWithParam<LevelRun> {};
+
+TEST_P(LevelPlay, RecordedStepsEndOnTheirPopup) {
+    const LevelRun& run = GetParam();
+    const fs::path file = fs::path(QUILLO_ASSETS_DIR) / "levels" / (std::to_string(run.level) + ".json");
+    std::ifstream in(file);
+    json level = json::parse(in, nullptr, false);
+    ASSERT_FALSE(level.is_discarded()) << file;
+    ASSERT_TRUE(level.contains(run.steps) && level[run.steps].is_array() && !level[run.steps].empty())
+        << file << " records no " << run.steps;
+
+    json script = json::array({
+        {{"setPref", {{"key", "Heath"}, {"int", 5}}}},
+        {{"setPref", {{"key", "Level"}, {"int", run.level}}}},
+        {{"tap", "PlayButton"}},
+        {{"wait", 0.5}},
+        // The hub reads "Level" as the scene opens, before any script step, so
+        // the level is chosen the way the map does it.
+        {{"call", "CanvasManager.onplayGAME"}, {"args", {run.level}}},
+        {{"wait", 1.6}},
+    });
+    for (const json& step : level[run.steps]) script.push_back(step);
+    script.push_back({{"until", {{"active", run.popup}}}, {"timeout", 20}});
+
+    const fs::path dir = fs::temp_directory_path() /
+                         ("quillo-level" + std::to_string(run.level) + run.steps + "-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "script.json") << script.dump();
+    const std::string cmd = std::string(QUILLO_BINARY) + " --headless --scene 3 --data-dir " +
+                            (dir / "data").string() + " --script " + (dir / "script.json").string() +
+                            " --report " + (dir / "report.json").string() + " >/dev/null 2>&1";
+    const int status = std::system(cmd.c_str());
+    std::ifstream rin(dir / "report.json");
+    json report = json::parse(rin, nullptr, false);
+    fs::remove_all(dir);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "level " << run.level << " " << run.steps << " did not reach " << run.popup
+                                      << "\n" << (report.is_discarded() ? std::string("(no report)") : report.dump(2));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, LevelPlay, ::testing::ValuesIn(Runs()), [](const auto& info) {
+    return "Level" + std::to_string(info.param.level) + (info.param.steps[1] == 's' ? "Solution" : "WrongOrder");
+});
+
+// The table is over the files found: an empty table would pass silently.
+TEST(LevelPlay, AtLeastTheFirstLevelShips) {
+    const std::vector<int> levels = ShippedLevels();
+    ASSERT_FALSE(levels.empty());
+    EXPECT_EQ(levels.front(), 0);
+    for (size_t i = 0; i < levels.size(); ++i) EXPECT_EQ(levels[i], int(i)) << "levels are numbered without gaps";
+}
+
+}  // namespace
