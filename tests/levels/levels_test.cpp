@@ -19,7 +19,7 @@ namespace {
 // change to physics, prefabs or the level itself that breaks a puzzle shows here.
 struct LevelRun {
     int level;
-    const char* steps;  // "_solution" or "_wrongOrder"
+    const char* steps;  // "solution" or "wrongOrder"
     const char* popup;  // what the steps must end on
 };
 
@@ -37,8 +37,8 @@ std::vector<int> ShippedLevels() {
 std::vector<LevelRun> Runs() {
     std::vector<LevelRun> runs;
     for (int n : ShippedLevels()) {
-        runs.push_back({n, "_solution", "WinPopup"});
-        runs.push_back({n, "_wrongOrder", "LosePopup"});
+        runs.push_back({n, "solution", "WinPopup"});
+        runs.push_back({n, "wrongOrder", "LosePopup"});
     }
     return runs;
 }
@@ -85,7 +85,7 @@ TEST_P(LevelPlay, RecordedStepsEndOnTheirPopup) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, LevelPlay, ::testing::ValuesIn(Runs()), [](const auto& info) {
-    return "Level" + std::to_string(info.param.level) + (info.param.steps[1] == 's' ? "Solution" : "WrongOrder");
+    return "Level" + std::to_string(info.param.level) + (info.param.steps[0] == 's' ? "Solution" : "WrongOrder");
 });
 
 // The table is over the files found: an empty table would pass silently.
