@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -92,6 +93,7 @@ public:
     }
     ~Session() {
         if (started_) Application::Get().Shutdown();
+        qe::Resources::ClearCache();
         qe::Network::SetOverride(std::nullopt);
         qe::SceneManager::Reset();
         if (ownDir_) {
@@ -108,26 +110,44 @@ private:
     bool started_ = false;
 };
 
-// What CanvasManager does for "Levels/<n>", but from the given document.
-qe::GameObject* SpawnLevel(const Json& doc, const std::string& label, std::string& error) {
+// The level index a file plays as: its name when that is a level number
+// ("12.json"), else the first level (backgrounds and analytics follow it).
+int IndexOf(const std::string& levelFile) {
+    const std::string stem = fs::path(levelFile).stem().string();
+    if (stem.empty() || stem.size() > 4 || !std::all_of(stem.begin(), stem.end(), [](unsigned char c) {
+            return std::isdigit(c);
+        }))
+        return 0;
+    const int n = std::stoi(stem);
+    return n < Keysave::totalLevel ? n : 0;
+}
+
+// Opens the level the way the map does: its Play button, half a second later
+// the hub's own play call that removes, reloads and spawns "Levels/<n>" (here
+// served from the given document), and the actions start once the level has
+// had the settling time a player gets before touching anything.
+constexpr double kSceneStartSeconds = 0.5;
+constexpr double kSettleSeconds = 1.6;  // from the play call
+
+qe::GameObject* SpawnLevel(const Json& doc, const std::string& levelFile, std::string& error) {
     CanvasManager* hub = CanvasManager::Instance;
-    for (auto* r : {&hub->SelectMap, &hub->loseEndwin})
-        if (qe::GameObject* go = r->Get()) go->SetActive(false);
-    for (auto* r : {&hub->GamePlayUI, &hub->LoadGamePlay})
-        if (qe::GameObject* go = r->Get()) go->SetActive(true);
-    qe::GameObject* level = qe::Resources::Instantiate(doc, label);
-    if (!level) {
-        error = label + ": " + qe::Resources::LastError();
-        return nullptr;
+    const int index = IndexOf(levelFile);
+    qe::Resources::Provide("Levels/" + std::to_string(index), doc);
+    hub->indexlevel = index;
+    hub->btnstartgaemplay();  // the map's Play button
+    for (int i = 0; i < FramesFor(kSceneStartSeconds); ++i) Application::Get().Iterate();
+    hub->onplayGAME(index);
+    qe::GameObject* level = nullptr;
+    for (int i = 0; i < FramesFor(kSettleSeconds); ++i) {
+        Application::Get().Iterate();
+        if (!CanvasManager::Instance) {
+            error = "the hub went away";
+            return nullptr;
+        }
+        if (!level) level = hub->NewLevel.Get();
+        if (!level && i > FramesFor(0.5)) break;  // the reload waits a frame and 0.1 s at most
     }
-    hub->NewLevel.Reset(level);
-    level->transform().SetPosition(kLevelPosition);
-    level->transform().SetLocalScale({1, 1, 1});
-    level->SetActive(true);
-    qe::Prefs::SetInt(Keysave::playing, 1);
-    if (auto* lm = level->GetComponent<LevelManager>()) lm->indexLevel = hub->indexlevel;
-    hub->OldLevel = hub->NewLevel;
-    hub->checkstarComplite();
+    if (!level) error = levelFile + ": " + qe::Resources::LastError();
     return level;
 }
 

@@ -15,7 +15,7 @@ struct ReplayOptions {
 struct ReplayResult {
     bool won = false;
     bool lost = false;
-    double seconds = 0;  // game time from the level's first frame to the outcome (or the end)
+    double seconds = 0;  // game time from the first action to the outcome (or the end)
     std::string error;   // the run could not be made (bad file, bad action); won and lost are false
 };
 
@@ -26,7 +26,7 @@ class LevelReplay final {
 public:
     static ReplayResult Run(const std::string& levelFile, const nlohmann::json& actions,
                             const ReplayOptions& options = {});
-    // The level's first frame, drawn headless to a PNG at the options' size.
+    // The level as the player first sees it, drawn headless to a PNG at the options' size.
     static bool Thumbnail(const std::string& levelFile, const std::string& pngPath, const ReplayOptions& options,
                           std::string& error);
     // A top-level list of the level file ("solution", "wrongOrder"); false with error when absent or malformed.

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/log.hpp"
+#include "play/level_replay.hpp"
+
 namespace fs = std::filesystem;
 using nlohmann::json;
 
@@ -82,6 +85,23 @@ TEST_P(LevelPlay, RecordedStepsEndOnTheirPopup) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "level " << run.level << " " << run.steps << " did not reach " << run.popup
                                       << "\n" << (report.is_discarded() ? std::string("(no report)") : report.dump(2));
+}
+
+// The level tool, which designers use while building a level, must judge the
+// recorded steps exactly as the game plays them.
+TEST_P(LevelPlay, TheLevelToolReplaysThemToTheSameOutcome) {
+    const LevelRun& run = GetParam();
+    const std::string file = (fs::path(QUILLO_ASSETS_DIR) / "levels" / (std::to_string(run.level) + ".json")).string();
+    json actions;
+    std::string err;
+    ASSERT_TRUE(quillo::LevelReplay::ReadActions(file, run.steps, actions, err)) << err;
+    qe::SetLogEcho(false);
+    const quillo::ReplayResult r = quillo::LevelReplay::Run(file, actions);
+    qe::SetLogEcho(true);
+    EXPECT_EQ(r.error, "");
+    const bool win = std::string(run.popup) == "WinPopup";
+    EXPECT_EQ(r.won, win);
+    EXPECT_EQ(r.lost, !win);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, LevelPlay, ::testing::ValuesIn(Runs()), [](const auto& info) {

@@ -151,6 +151,7 @@ std::string Resources::FileFor(const std::string& path) {
 }
 
 bool Resources::Exists(const std::string& path) {
+    if (std::string label = LabelFor(path); !label.empty() && Cache().count(label)) return true;
     std::string file = FileFor(path);
     std::error_code ec;
     return !file.empty() && std::filesystem::is_regular_file(file, ec);
@@ -171,6 +172,10 @@ std::shared_ptr<const Json> Resources::Load(const std::string& path, std::string
 }
 
 void Resources::ClearCache() { Cache().clear(); }
+
+void Resources::Provide(const std::string& path, const Json& doc) {
+    if (std::string label = LabelFor(path); !label.empty()) Cache()[label] = std::make_shared<const Json>(doc);
+}
 
 std::string Resources::LastError() { return LastErrorText(); }
 

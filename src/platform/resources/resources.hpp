@@ -30,6 +30,9 @@ public:
     // Parsed document, cached by path; null with err naming the file.
     static std::shared_ptr<const Json> Load(const std::string& path, std::string& err);
     static void ClearCache();
+    // Serves doc for path until the cache is cleared, whether or not the file
+    // exists: tools play a level file under work as if it shipped.
+    static void Provide(const std::string& path, const Json& doc);
 
     // Builds a template under parent and returns its (first) root; nullptr
     // and LastError() when the file is broken, with nothing of it left behind.
