@@ -4,7 +4,9 @@
 #include "platform/physics/convex_decomposition.hpp"
 #include "platform/physics/edge_collider2d.hpp"
 #include "platform/physics/physics2d.hpp"
+#include "platform/physics/physics_world_picker.hpp"
 #include "platform/physics/polygon_collider2d.hpp"
+#include "platform/render/shape_renderer.hpp"
 
 namespace qe::test {
 namespace {
@@ -37,6 +39,30 @@ TEST_F(PhysicsTest, OverlapPointFindsNewestFirstAndHonoursTheMask) {
     EXPECT_NEAR(hit.distance, 6.5f, 1e-3f);
     EXPECT_NEAR(hit.normal.x, 1, 1e-3f);
     EXPECT_FALSE(Physics2D::Raycast({10, 0}, {-1, 0}, 5));
+}
+
+// A pin's body carries no picture of its own: its drawing hangs below it. A
+// press where it crosses the rock it is drawn over must reach the pin.
+TEST_F(PhysicsTest, PickerRanksAnObjectByThePicturesBelowIt) {
+    struct Case {
+        int pinChildOrder;
+        bool childHasCollider;
+        bool pinWins;
+    };
+    for (const Case& c : {Case{4, false, true}, Case{-1, false, false}, Case{4, true, false}}) {
+        SCOPED_TRACE(c.pinChildOrder);
+        World::Get().Reset();
+        GameObject* rock = Box("rock", {0, 0}, {4, 1});
+        rock->AddComponent<ShapeRenderer>()->orderInLayer = 0;
+        GameObject* pin = Box("pin", {0, 0}, {0.3f, 3});
+        GameObject* art = GameObject::Create("art");
+        art->transform().SetParent(&pin->transform());
+        art->AddComponent<ShapeRenderer>()->orderInLayer = c.pinChildOrder;
+        if (c.childHasCollider) art->AddComponent<BoxCollider2D>()->size = {0.1f, 0.1f};
+        Frames(2);
+        PhysicsWorldPicker picker;
+        EXPECT_EQ(picker.PickAt({0.05f, 0.2f}), c.pinWins ? pin : rock);
+    }
 }
 
 TEST_F(PhysicsTest, ConcavePolygonIsSplitIntoConvexPieces) {

@@ -9,8 +9,23 @@
 namespace qe {
 
 namespace {
+// The top-most renderer that draws go: its own or one of its children's (a
+// pin's pictures hang below its body), children that are pick targets of
+// their own left out.
+const WorldRenderer* TopOf(GameObject& go, const WorldRenderer* best) {
+    for (auto* r : go.GetComponents<WorldRenderer>())
+        if (r->isActiveAndEnabled() && (!best || DrawsBefore(best->Key(), r->Key()))) best = r;
+    for (Transform* child : go.transform().children()) {
+        GameObject& c = child->gameObject();
+        if (c.activeInHierarchy() && !c.GetComponent<Collider2D>()) best = TopOf(c, best);
+    }
+    return best;
+}
+
+// Else the nearest drawn ancestor's (a collider child of a drawn figure).
 const WorldRenderer* DrawnBy(GameObject& go) {
-    for (Transform* t = &go.transform(); t; t = t->parent())
+    if (const WorldRenderer* r = TopOf(go, nullptr)) return r;
+    for (Transform* t = go.transform().parent(); t; t = t->parent())
         if (auto* r = t->gameObject().GetComponent<WorldRenderer>(); r && r->isActiveAndEnabled()) return r;
     return nullptr;
 }
