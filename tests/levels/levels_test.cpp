@@ -85,6 +85,12 @@ TEST_P(LevelPlay, RecordedStepsEndOnTheirPopup) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "level " << run.level << " " << run.steps << " did not reach " << run.popup
                                       << "\n" << (report.is_discarded() ? std::string("(no report)") : report.dump(2));
+    // A missing picture or sound, a broken reference: played levels log no errors.
+    if (!report.is_discarded() && report.contains("log")) {
+        for (const json& line : report["log"]) {
+            EXPECT_NE(line.get<std::string>().rfind("[error]", 0), 0u) << line.get<std::string>();
+        }
+    }
 }
 
 // The level tool, which designers use while building a level, must judge the
