@@ -111,6 +111,32 @@ TEST_F(RenderTest, PolygonAndSpriteLandOnTheirPixels) {
     EXPECT_TRUE(ColorNear(At(render, {-2.7f, -3}), kBlack));
 }
 
+// Terrain fills repeat their picture on a grid fixed to the world, so a moved
+// shape shows the same pattern at the same places.
+TEST_F(RenderTest, TiledFillRepeatsOnTheWorldGrid) {
+    LoadTwoColourAtlas();
+    GameObject* ground = GameObject::Create("ground");
+    auto* shape = ground->AddComponent<ShapeRenderer>();
+    shape->points = {{-2, -1}, {2, -1}, {2, 1}, {-2, 1}};
+    shape->fillSprite = "duo";  // red left half, green right half
+    shape->fillTileSize = 2;
+    for (float shift : {0.0f, 1.0f}) {
+        SCOPED_TRACE(shift);
+        ground->transform().SetLocalPosition({shift, 0, 0});
+        render.Render();
+        EXPECT_TRUE(ColorNear(At(render, {0.5f, 0.3f}), kRed));
+        for (float x : {-0.5f, 1.5f}) EXPECT_TRUE(ColorNear(At(render, {x, -0.3f}), kGreen)) << x;
+    }
+    EXPECT_TRUE(ColorNear(At(render, {2.5f, 0.3f}), kRed));
+
+    shape->fillSprite = "nothing_by_that_name";
+    shape->fillColor = {0, 0, 1, 1};
+    SetLogEcho(false);
+    render.Render();
+    SetLogEcho(true);
+    EXPECT_TRUE(ColorNear(At(render, {0.3f, 0.3f}), {0, 0, 255, 255})) << "a missing picture fills plainly";
+}
+
 TEST_F(RenderTest, SpriteFollowsRotationScaleAndFlip) {
     LoadTwoColourAtlas();
     SpriteRenderer* sr = MakeSprite("duo", "duo", {0, 0, 0});  // 2x1 units: red left, green right

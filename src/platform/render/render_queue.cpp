@@ -1,6 +1,7 @@
 #include "platform/render/render_queue.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/game_object.hpp"
 #include "platform/render/camera.hpp"
@@ -82,6 +83,77 @@ void RenderQueue::ScreenQuad(SortKey key, SDL_Texture* texture, const SDL_FRect&
     for (int i = 0; i < 4; ++i) vertices_.push_back({pos[i], c, uv[i]});
     for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(i);
     AddItem(key, texture, v0, 4, i0, 6);
+}
+
+namespace {
+// Keeps the part of a convex polygon on the side of an axis-aligned line
+// where (axis value - limit) * sign >= 0.
+void ClipAxis(std::vector<Vec2>& poly, bool alongX, float limit, float sign, std::vector<Vec2>& scratch) {
+    scratch.clear();
+    const size_t n = poly.size();
+    for (size_t i = 0; i < n; ++i) {
+        const Vec2 a = poly[i], b = poly[(i + 1) % n];
+        const float da = ((alongX ? a.x : a.y) - limit) * sign, db = ((alongX ? b.x : b.y) - limit) * sign;
+        if (da >= 0) scratch.push_back(a);
+        if ((da >= 0) != (db >= 0)) {
+            const float t = da / (da - db);
+            scratch.push_back({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t});
+        }
+    }
+    poly.swap(scratch);
+}
+}  // namespace
+
+void RenderQueue::TiledPolygon(SortKey key, const std::vector<Vec2>& pts, const AtlasRegion& region, float tile,
+                               Color color) {
+    std::vector<int> idx = Triangulator::Triangulate(pts);
+    if (idx.empty()) return;
+    Vec2 lo = pts[0], hi = pts[0];
+    for (Vec2 p : pts) {
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    constexpr float kMaxCells = 4096;
+    if (!(tile > 0) || ((hi.x - lo.x) / tile + 1) * ((hi.y - lo.y) / tile + 1) > kMaxCells) {
+        Triangles(key, nullptr, pts.data(), nullptr, int(pts.size()), idx.data(), int(idx.size()), color);
+        return;
+    }
+    Sprite s(&region);
+    float u0, v0, u1, v1;
+    s.Uvs(u0, v0, u1, v1);
+    // Half a texel in, so filtering never reaches the neighbouring region.
+    const float hu = 0.5f / float(std::max(1, region.textureWidth)), hv = 0.5f / float(std::max(1, region.textureHeight));
+    u0 += hu, u1 -= hu, v0 += hv, v1 -= hv;
+
+    std::vector<Vec2> world, uvs, poly, scratch;
+    std::vector<int> tris;
+    for (size_t t = 0; t + 2 < idx.size(); t += 3) {
+        const Vec2 a = pts[size_t(idx[t])], b = pts[size_t(idx[t + 1])], c = pts[size_t(idx[t + 2])];
+        const int x0 = int(std::floor(std::min({a.x, b.x, c.x}) / tile)), x1 = int(std::floor(std::max({a.x, b.x, c.x}) / tile));
+        const int y0 = int(std::floor(std::min({a.y, b.y, c.y}) / tile)), y1 = int(std::floor(std::max({a.y, b.y, c.y}) / tile));
+        for (int cy = y0; cy <= y1; ++cy) {
+            for (int cx = x0; cx <= x1; ++cx) {
+                const float left = float(cx) * tile, bottom = float(cy) * tile;
+                poly = {a, b, c};
+                ClipAxis(poly, true, left, 1, scratch);
+                if (poly.size() >= 3) ClipAxis(poly, true, left + tile, -1, scratch);
+                if (poly.size() >= 3) ClipAxis(poly, false, bottom, 1, scratch);
+                if (poly.size() >= 3) ClipAxis(poly, false, bottom + tile, -1, scratch);
+                if (poly.size() < 3) continue;
+                const int base = int(world.size());
+                for (Vec2 p : poly) {
+                    const float fx = std::clamp((p.x - left) / tile, 0.0f, 1.0f);
+                    const float fy = std::clamp((p.y - bottom) / tile, 0.0f, 1.0f);
+                    world.push_back(p);
+                    uvs.push_back({u0 + fx * (u1 - u0), v1 - fy * (v1 - v0)});
+                }
+                for (int i = 1; i + 1 < int(poly.size()); ++i) tris.insert(tris.end(), {base, base + i, base + i + 1});
+            }
+        }
+    }
+    if (!tris.empty())
+        Triangles(key, region.texture, world.data(), uvs.data(), int(world.size()), tris.data(), int(tris.size()),
+                  color);
 }
 
 void RenderQueue::Polygon(SortKey key, const std::vector<Vec2>& pts, Color color) {

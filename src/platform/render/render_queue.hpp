@@ -44,6 +44,11 @@ class RenderQueue {
     void ScreenQuad(SortKey key, SDL_Texture* texture, const SDL_FRect& dst, Color color);
     // A filled simple polygon (any winding, concave allowed).
     void Polygon(SortKey key, const std::vector<Vec2>& worldPoints, Color color);
+    // A filled simple polygon covered by the region repeated on a world-anchored
+    // grid of tile-sized cells, so neighbouring shapes continue one pattern.
+    // Falls back to a plain fill when the tiles would be absurdly many.
+    void TiledPolygon(SortKey key, const std::vector<Vec2>& worldPoints, const AtlasRegion& region, float tileWorld,
+                      Color color);
     // A closed outline of world width around the points.
     void Outline(SortKey key, const std::vector<Vec2>& worldPoints, float worldWidth, Color color,
                  bool closed = true);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/game_object.hpp"
+#include "platform/render/render_system.hpp"
 
 namespace qe {
 
@@ -16,6 +17,8 @@ void ShapeRenderer::Describe(Describer<ShapeRenderer>& d) {
     d.Field("segments", &ShapeRenderer::segments);
     d.Field("filled", &ShapeRenderer::filled);
     d.Field("fillColor", &ShapeRenderer::fillColor);
+    d.Field("fillSprite", &ShapeRenderer::fillSprite);
+    d.Field("fillTileSize", &ShapeRenderer::fillTileSize);
     d.Field("outlineColor", &ShapeRenderer::outlineColor);
     d.Field("outlineWidth", &ShapeRenderer::outlineWidth);
 }
@@ -41,7 +44,21 @@ void ShapeRenderer::Submit(RenderQueue& queue) {
     std::vector<Vec2> pts = WorldPoints();
     if (pts.size() < 3) return;
     SortKey key = Key();
-    if (filled) queue.Polygon(key, pts, fillColor);
+    if (filled && !fillSprite.empty()) {
+        RenderSystem* rs = RenderSystem::Instance();
+        const uint64_t gen = rs ? rs->generation() : 0;
+        if (fillName_ != fillSprite || fillGeneration_ != gen) {
+            fillName_ = fillSprite;
+            fillGeneration_ = gen;
+            fill_ = Sprite::Named(fillSprite);
+        }
+    }
+    if (filled && !fillSprite.empty() && fill_.valid()) {
+        const float tile = fillTileSize > 0 ? fillTileSize : fill_.worldSize().x;
+        queue.TiledPolygon(key, pts, *fill_.region, tile, fillColor);
+    } else if (filled) {
+        queue.Polygon(key, pts, fillColor);
+    }
     if (outlineWidth > 0) queue.Outline(key, pts, outlineWidth, outlineColor);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
+#include <string>
 #include <vector>
 
+#include "platform/render/sprite.hpp"
 #include "platform/render/world_renderer.hpp"
 
 namespace qe {
@@ -15,7 +17,11 @@ class ShapeRenderer final : public WorldRenderer {
     float radius = 0.5f;       // circle
     int segments = 40;         // circle
     bool filled = true;
-    Color fillColor{1, 1, 1, 1};
+    Color fillColor{1, 1, 1, 1};  // tints the fill picture when there is one
+    // A picture repeated across the fill (rock), tiles of fillTileSize world
+    // units anchored to the world grid; 0 takes the picture's own size.
+    std::string fillSprite;
+    float fillTileSize = 0;
     Color outlineColor{0, 0, 0, 1};
     float outlineWidth = 0;  // world units; 0 draws no outline
 
@@ -24,6 +30,11 @@ class ShapeRenderer final : public WorldRenderer {
 
     void Submit(RenderQueue& queue) override;
     static void Describe(Describer<ShapeRenderer>& d);
+
+  private:
+    Sprite fill_;
+    std::string fillName_;
+    uint64_t fillGeneration_ = 0;
 };
 
 }  // namespace qe
