@@ -1,5 +1,6 @@
 #include "elements/lava_manager.hpp"
 
+#include "elements/stone_glow.hpp"
 #include "elements/water_manager.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/physics/collider2d.hpp"
@@ -40,6 +41,7 @@ void LavaManager::Retag(const char* tag, int rootLayer, int stoneLayer) {
 // rests on the ground from now on); the stone child carries the stone.
 qe::Sequence LavaManager::TurnToStone() {
     Retag(Keysave::stone_hot, WaterManager::kTurnedLavaLayer, WaterManager::kHotStoneLayer);
+    StoneGlow(Stone.Get());
     co_await qe::WaitSeconds(WaterManager::kHotSeconds);
     Retag(Keysave::stone, WaterManager::kTurnedLavaLayer, WaterManager::kCooledStoneLayer);
 }

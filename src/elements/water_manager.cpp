@@ -1,5 +1,6 @@
 #include "elements/water_manager.hpp"
 
+#include "elements/stone_glow.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/physics/collider2d.hpp"
 #include "platform/time/random.hpp"
@@ -76,6 +77,7 @@ void WaterManager::Retag(const char* tag, int layer) {
 
 qe::Sequence WaterManager::TurnToStone() {
     Retag(Keysave::stone_hot, kHotStoneLayer);
+    StoneGlow(Stone.Get());
     co_await qe::WaitSeconds(kHotSeconds);
     Retag(Keysave::stone, kCooledStoneLayer);
 }

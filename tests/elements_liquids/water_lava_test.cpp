@@ -4,6 +4,7 @@
 #include "elements/water_manager.hpp"
 #include "liquids_fixture.hpp"
 #include "platform/physics/rigidbody2d.hpp"
+#include "platform/render/shape_renderer.hpp"
 #include "progress/keysave.hpp"
 
 using quillo::LavaManager;
@@ -130,6 +131,23 @@ TEST_F(WaterLavaTest, HotStoneSpreadsThroughTouchingLavaAndCools) {
     }
     EXPECT_TRUE(apart->GetComponent<LavaManager>()->Alive);
     EXPECT_EQ(apart->tag, "Trap_Lava");
+}
+
+// Fresh stones are drawn glowing and cool to their own colours.
+TEST_F(WaterLavaTest, FreshStonesGlowThenCoolToTheirOwnColours) {
+    qe::GameObject* water = Spawn("WaterDroplet", {0, 0});
+    std::vector<qe::ShapeRenderer*> shapes{Child(water, "Stone")->GetComponent<qe::ShapeRenderer>()};
+    std::vector<qe::Color> own{shapes[0]->outlineColor};
+    Spawn("LavaDroplet", {-kTouching, 0});
+    PhysicsSteps(1);  // the water quenches that one; the next meets the hot stone
+    qe::GameObject* lava = Spawn("LavaDroplet", {kTouching, 0});
+    shapes.push_back(Child(lava, "Stone")->GetComponent<qe::ShapeRenderer>());
+    own.push_back(shapes[1]->outlineColor);
+    Seconds(0.3);
+    ASSERT_FALSE(lava->GetComponent<LavaManager>()->Alive) << "the hot stone turned its neighbour";
+    for (size_t i = 0; i < shapes.size(); ++i) EXPECT_GT(shapes[i]->outlineColor.r, own[i].r + 0.2f) << i;
+    Seconds(1.6);
+    for (size_t i = 0; i < shapes.size(); ++i) EXPECT_EQ(shapes[i]->outlineColor, own[i]) << i;
 }
 
 TEST_F(WaterLavaTest, OnlyHotStoneTurnsLava) {
