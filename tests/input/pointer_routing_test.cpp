@@ -164,6 +164,21 @@ TEST_F(PointerRouting, ClickOnlyWithoutDrag) {
     }
 }
 
+// In a window the real cursor keeps sending motion: a press the driver holds
+// must not be dragged off its target by it.
+TEST_F(PointerRouting, RealMouseMotionLeavesAnInjectedPressAlone) {
+    GameObject* target = World("w", {0, 0});
+    const Vec2 p = At(target);
+    input.InjectPointerDown(p);
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = int(p.x) + 300;
+    motion.motion.y = int(p.y) + 300;
+    input.HandleEvent(motion);
+    input.InjectPointerUp(p);
+    EXPECT_EQ(gLog, (Log{"w:Down", "w:Up", "w:Click", "w:Exit"}));
+}
+
 TEST_F(PointerRouting, LeavingThePressedObjectSendsExitAndNoClick) {
     GameObject* a = Ui("a", canvasObj, {0, 0}, {100, 100});
     input.dragThreshold = 1000;  // a long press-slide, not a drag

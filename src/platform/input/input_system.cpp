@@ -45,11 +45,11 @@ bool InputSystem::HandleEvent(const SDL_Event& e) {
             return true;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) return false;
-            if (!fingerActive_) Move(toPixels(float(e.motion.x), float(e.motion.y)));
+            if (!fingerActive_ && !injected_) Move(toPixels(float(e.motion.x), float(e.motion.y)));
             return true;
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID) return false;
-            if (pressed_ && !fingerActive_ && data_.button == e.button.button - 1)
+            if (pressed_ && !fingerActive_ && !injected_ && data_.button == e.button.button - 1)
                 Up(toPixels(float(e.button.x), float(e.button.y)));
             return true;
         case SDL_FINGERDOWN:
@@ -76,13 +76,16 @@ bool InputSystem::HandleEvent(const SDL_Event& e) {
 }
 
 void InputSystem::InjectPointerDown(Vec2 p, int button) {
-    if (!pressed_) Down(p, button, -1);
+    if (pressed_) return;
+    Down(p, button, -1);
+    injected_ = true;
 }
 void InputSystem::InjectPointerMove(Vec2 p) {
     Move(p);
 }
 void InputSystem::InjectPointerUp(Vec2 p) {
     if (!pressed_) return;
+    injected_ = false;
     Up(p);
     UpdateHover(nullptr);  // injected pointers behave as touches: nothing hovers after release
 }

@@ -78,6 +78,7 @@ class InputSystem final : public EngineSystem {
     bool dragging_ = false;
     int activeFinger_ = 0;
     bool fingerActive_ = false;
+    bool injected_ = false;  // the driver holds the pointer; the real mouse waits
     Ref<GameObject> press_, drag_, hover_;
 };
 
