@@ -31,6 +31,22 @@ TEST_F(PhysicsTest, KinematicBodyMovedByCodePushesADynamicBody) {
     EXPECT_EQ(rb->velocity, Vec2(0, 0));
 }
 
+// A level is built, then placed: its kinematic pins start where it is placed
+// instead of sweeping there through what lies below them.
+TEST_F(PhysicsTest, BodiesPlacedBeforeTheirFirstStepStartThere) {
+    GameObject* level = GameObject::Create("level");
+    GameObject* pin = Box("pin", {0, 0}, {2, 0.3f});
+    pin->AddComponent<Rigidbody2D>()->bodyType = RigidbodyType2D::Kinematic;
+    pin->transform().SetParent(&level->transform());
+    GameObject* drop = Ball("drop", {0, -0.5f}, 0.2f, 0);  // below the pin: on its way up
+    drop->transform().SetParent(&level->transform());
+    level->transform().SetPosition({0, 0.8f});
+    PhysicsSteps(1);
+    EXPECT_NEAR(pin->GetComponent<Rigidbody2D>()->position().y, 0.8f, 1e-4f);
+    EXPECT_NEAR(drop->transform().position().y, 0.3f, 1e-3f);
+    EXPECT_LT(drop->GetComponent<Rigidbody2D>()->velocity.y, 0.1f) << "not thrown by the pin";
+}
+
 TEST_F(PhysicsTest, TransformSetByCodeTeleportsADynamicBody) {
     GameObject* ball = Ball("ball", {0, 10}, 0.2f);
     PhysicsSteps(20);

@@ -570,6 +570,7 @@ void PhysicsSystem::AddBody(Rigidbody2D& rb) {
     rb.writtenPos_ = pos;
     rb.writtenRot_ = rot;
     rb.hasMoveTarget_ = rb.hasMoveRotTarget_ = rb.driven_ = false;
+    rb.fresh_ = true;
     UpdateLock(rb);
 
     // Colliders below that now belong to this body move onto it.
@@ -676,6 +677,10 @@ void PhysicsSystem::ApplyBodySettings(Rigidbody2D& rb) {
 void PhysicsSystem::SyncBody(Rigidbody2D& rb, float dt) {
     b2Body* b = rb.body_;
     if (!b) return;
+    // A body placed after it was made (a level positioned once its objects
+    // exist) starts there; travelling would sweep through its neighbours.
+    const bool fresh = rb.fresh_;
+    rb.fresh_ = false;
     if (!(rb.Snapshot() == rb.applied_)) ApplyBodySettings(rb);
     if (rb.massDirty_) ApplyMass(rb);
 
@@ -698,7 +703,7 @@ void PhysicsSystem::SyncBody(Rigidbody2D& rb, float dt) {
     float targetRot = rb.hasMoveRotTarget_ ? rb.moveRotTarget_ : rot;
     rb.hasMoveTarget_ = rb.hasMoveRotTarget_ = false;
 
-    if (b->GetType() == b2_kinematicBody && b->IsEnabled() && dt > 0) {
+    if (b->GetType() == b2_kinematicBody && b->IsEnabled() && dt > 0 && !fresh) {
         // Travel there within this step, so what it touches is pushed.
         Vec2 cur = V2(b->GetPosition());
         float curDeg = b->GetAngle() * kRad2Deg;

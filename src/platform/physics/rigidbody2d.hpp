@@ -99,6 +99,7 @@ private:
     bool hasMoveTarget_ = false;
     bool hasMoveRotTarget_ = false;
     bool driven_ = false;  // velocity set this step to reach a pose
+    bool fresh_ = true;    // not yet synced: its first pose is where it starts, not a move
     bool massDirty_ = true;
     int simIndex_ = -1;
 };
