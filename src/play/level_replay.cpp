@@ -133,8 +133,18 @@ qe::GameObject* SpawnLevel(const Json& doc, const std::string& levelFile, std::s
     CanvasManager* hub = CanvasManager::Instance;
     const int index = IndexOf(levelFile);
     qe::Resources::Provide("Levels/" + std::to_string(index), doc);
-    hub->indexlevel = index;
-    hub->btnstartgaemplay();  // the map's Play button
+    // The map's Play button, pressed and released a frame apart as a finger does.
+    auto& h = ScriptDriver::hooks();
+    qe::GameObject* play = qe::GameObject::Find("PlayButton");
+    std::optional<qe::Vec2> at = play && h.screenPointOf ? h.screenPointOf(*play) : std::nullopt;
+    if (at && h.pointerDown && h.pointerUp) {
+        h.pointerDown(*at);
+        Application::Get().Iterate();
+        h.pointerUp(*at);
+        Application::Get().Iterate();
+    } else {
+        hub->btnstartgaemplay();
+    }
     for (int i = 0; i < FramesFor(kSceneStartSeconds); ++i) Application::Get().Iterate();
     hub->onplayGAME(index);
     qe::GameObject* level = nullptr;
