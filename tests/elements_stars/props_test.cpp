@@ -153,6 +153,15 @@ TEST_F(PropsTest, ThePrefabsOfTheseElementsLoad) {
         EXPECT_TRUE(qe::Resources::Validate(std::string("Prefabs/") + name, errors))
             << name << ": " << (errors.empty() ? "" : errors.front());
     }
+    // The chest draws through its skeleton: the animations its component
+    // plays, on pictures that exist.
+    auto chest = qe::SkeletonData::Load("chest");
+    ASSERT_TRUE(chest);
+    for (const char* anim : {"close", "open", "idle"}) EXPECT_TRUE(chest->FindAnimation(anim)) << anim;
+    ASSERT_TRUE(chest->DefaultSkin());
+    for (const auto& slot : chest->DefaultSkin()->attachments)
+        for (const auto& [name, a] : slot)
+            EXPECT_TRUE(fs::exists(fs::path(QUILLO_ASSETS_DIR) / "art" / "kit" / (a.region + ".svg"))) << a.region;
 }
 
 }  // namespace
