@@ -31,7 +31,6 @@ namespace fs = std::filesystem;
 
 namespace {
 constexpr int kFps = 60;
-constexpr int kGameplayScene = 3;
 constexpr qe::Vec3 kLevelPosition{0, 0.8f, 0};
 // One action may not wait longer than this (an hour of game time).
 constexpr int kMaxActionFrames = kFps * 3600;
@@ -81,7 +80,7 @@ public:
         CommandLine cl;
         cl.headless = true;
         cl.dataDir = dir_;
-        cl.scene = std::to_string(kGameplayScene);
+        // No start scene: the game starts as a player's does (start-up steps, then the map).
         cl.width = o.width;
         cl.height = o.height;
         if (!Application::Get().Init(cl)) {

@@ -58,12 +58,10 @@ TEST_P(LevelPlay, RecordedStepsEndOnTheirPopup) {
         << file << " records no " << run.steps;
 
     json script = json::array({
-        {{"setPref", {{"key", "Heath"}, {"int", 5}}}},
-        {{"setPref", {{"key", "Level"}, {"int", run.level}}}},
         {{"tap", "PlayButton"}},
         {{"wait", 0.5}},
-        // The hub reads "Level" as the scene opens, before any script step, so
-        // the level is chosen the way the map does it.
+        // The game starts as a player's does, on level 0; the level under test
+        // is then chosen the way the map does it.
         {{"call", "CanvasManager.onplayGAME"}, {"args", {run.level}}},
         {{"wait", 1.6}},
     });
@@ -75,7 +73,7 @@ TEST_P(LevelPlay, RecordedStepsEndOnTheirPopup) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     std::ofstream(dir / "script.json") << script.dump();
-    const std::string cmd = std::string(QUILLO_BINARY) + " --headless --scene 3 --data-dir " +
+    const std::string cmd = std::string(QUILLO_BINARY) + " --headless --data-dir " +
                             (dir / "data").string() + " --script " + (dir / "script.json").string() +
                             " --report " + (dir / "report.json").string() + " >/dev/null 2>&1";
     const int status = std::system(cmd.c_str());
