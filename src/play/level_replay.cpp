@@ -16,12 +16,10 @@
 #include "platform/core/log.hpp"
 #include "platform/core/scene_manager.hpp"
 #include "platform/core/world.hpp"
-#include "platform/prefs/prefs.hpp"
 #include "platform/resources/resources.hpp"
 #include "platform/services/network.hpp"
 #include "platform/time/time.hpp"
 #include "play/canvas_manager.hpp"
-#include "play/level_manager.hpp"
 #include "progress/keysave.hpp"
 
 namespace quillo {
@@ -31,7 +29,6 @@ namespace fs = std::filesystem;
 
 namespace {
 constexpr int kFps = 60;
-constexpr qe::Vec3 kLevelPosition{0, 0.8f, 0};
 // One action may not wait longer than this (an hour of game time).
 constexpr int kMaxActionFrames = kFps * 3600;
 
@@ -113,9 +110,8 @@ private:
 // ("12.json"), else the first level (backgrounds and analytics follow it).
 int IndexOf(const std::string& levelFile) {
     const std::string stem = fs::path(levelFile).stem().string();
-    if (stem.empty() || stem.size() > 4 || !std::all_of(stem.begin(), stem.end(), [](unsigned char c) {
-            return std::isdigit(c);
-        }))
+    if (stem.empty() || stem.size() > 4 ||
+        !std::all_of(stem.begin(), stem.end(), [](unsigned char c) { return std::isdigit(c); }))
         return 0;
     const int n = std::stoi(stem);
     return n < Keysave::totalLevel ? n : 0;
@@ -136,14 +132,14 @@ qe::GameObject* SpawnLevel(const Json& doc, const std::string& levelFile, std::s
     auto& h = ScriptDriver::hooks();
     qe::GameObject* play = qe::GameObject::Find("PlayButton");
     std::optional<qe::Vec2> at = play && h.screenPointOf ? h.screenPointOf(*play) : std::nullopt;
-    if (at && h.pointerDown && h.pointerUp) {
-        h.pointerDown(*at);
-        Application::Get().Iterate();
-        h.pointerUp(*at);
-        Application::Get().Iterate();
-    } else {
-        hub->btnstartgaemplay();
+    if (!at || !h.pointerDown || !h.pointerUp) {
+        error = "the map's Play button cannot be pressed";
+        return nullptr;
     }
+    h.pointerDown(*at);
+    Application::Get().Iterate();
+    h.pointerUp(*at);
+    Application::Get().Iterate();
     for (int i = 0; i < FramesFor(kSceneStartSeconds); ++i) Application::Get().Iterate();
     hub->onplayGAME(index);
     qe::GameObject* level = nullptr;
@@ -243,7 +239,8 @@ private:
         }
         for (const auto& go : qe::World::Get().objects()) {
             if (go->IsDestroyed()) continue;
-            if (go->tag != Keysave::player && go->tag != Keysave::umbru && go->tag != Keysave::treasure) continue;
+            if (go->tag != Keysave::player && go->tag != Keysave::umbru && go->tag != Keysave::treasure)
+                continue;
             if (auto* c = go->GetComponent<CharacterBase>(); c && !c->Alive && !c->setTreasure) {
                 result.lost = true;
                 return;
@@ -270,7 +267,8 @@ bool LevelReplay::ReadActions(const std::string& levelFile, const std::string& k
     return true;
 }
 
-ReplayResult LevelReplay::Run(const std::string& levelFile, const Json& actions, const ReplayOptions& options) {
+ReplayResult LevelReplay::Run(const std::string& levelFile, const Json& actions,
+                              const ReplayOptions& options) {
     ReplayResult out;
     Json doc;
     if (!ReadDoc(levelFile, doc, out.error)) return out;
@@ -294,8 +292,8 @@ ReplayResult LevelReplay::Run(const std::string& levelFile, const Json& actions,
     return player.result;
 }
 
-bool LevelReplay::Thumbnail(const std::string& levelFile, const std::string& pngPath, const ReplayOptions& options,
-                            std::string& error) {
+bool LevelReplay::Thumbnail(const std::string& levelFile, const std::string& pngPath,
+                            const ReplayOptions& options, std::string& error) {
     Json doc;
     if (!ReadDoc(levelFile, doc, error)) return false;
     Session session(options, error);

@@ -104,8 +104,8 @@ void ClipAxis(std::vector<Vec2>& poly, bool alongX, float limit, float sign, std
 }
 }  // namespace
 
-void RenderQueue::TiledPolygon(SortKey key, const std::vector<Vec2>& pts, const AtlasRegion& region, float tile,
-                               Color color) {
+void RenderQueue::TiledPolygon(SortKey key, const std::vector<Vec2>& pts, const AtlasRegion& region,
+                               float tile, Color color) {
     std::vector<int> idx = Triangulator::Triangulate(pts);
     if (idx.empty()) return;
     Vec2 lo = pts[0], hi = pts[0];
@@ -122,15 +122,18 @@ void RenderQueue::TiledPolygon(SortKey key, const std::vector<Vec2>& pts, const 
     float u0, v0, u1, v1;
     s.Uvs(u0, v0, u1, v1);
     // Half a texel in, so filtering never reaches the neighbouring region.
-    const float hu = 0.5f / float(std::max(1, region.textureWidth)), hv = 0.5f / float(std::max(1, region.textureHeight));
+    const float hu = 0.5f / float(std::max(1, region.textureWidth)),
+                hv = 0.5f / float(std::max(1, region.textureHeight));
     u0 += hu, u1 -= hu, v0 += hv, v1 -= hv;
 
     std::vector<Vec2> world, uvs, poly, scratch;
     std::vector<int> tris;
     for (size_t t = 0; t + 2 < idx.size(); t += 3) {
         const Vec2 a = pts[size_t(idx[t])], b = pts[size_t(idx[t + 1])], c = pts[size_t(idx[t + 2])];
-        const int x0 = int(std::floor(std::min({a.x, b.x, c.x}) / tile)), x1 = int(std::floor(std::max({a.x, b.x, c.x}) / tile));
-        const int y0 = int(std::floor(std::min({a.y, b.y, c.y}) / tile)), y1 = int(std::floor(std::max({a.y, b.y, c.y}) / tile));
+        const int x0 = int(std::floor(std::min({a.x, b.x, c.x}) / tile)),
+                  x1 = int(std::floor(std::max({a.x, b.x, c.x}) / tile));
+        const int y0 = int(std::floor(std::min({a.y, b.y, c.y}) / tile)),
+                  y1 = int(std::floor(std::max({a.y, b.y, c.y}) / tile));
         for (int cy = y0; cy <= y1; ++cy) {
             for (int cx = x0; cx <= x1; ++cx) {
                 const float left = float(cx) * tile, bottom = float(cy) * tile;
@@ -147,13 +150,14 @@ void RenderQueue::TiledPolygon(SortKey key, const std::vector<Vec2>& pts, const 
                     world.push_back(p);
                     uvs.push_back({u0 + fx * (u1 - u0), v1 - fy * (v1 - v0)});
                 }
-                for (int i = 1; i + 1 < int(poly.size()); ++i) tris.insert(tris.end(), {base, base + i, base + i + 1});
+                for (int i = 1; i + 1 < int(poly.size()); ++i)
+                    tris.insert(tris.end(), {base, base + i, base + i + 1});
             }
         }
     }
     if (!tris.empty())
-        Triangles(key, region.texture, world.data(), uvs.data(), int(world.size()), tris.data(), int(tris.size()),
-                  color);
+        Triangles(key, region.texture, world.data(), uvs.data(), int(world.size()), tris.data(),
+                  int(tris.size()), color);
 }
 
 void RenderQueue::Polygon(SortKey key, const std::vector<Vec2>& pts, Color color) {

@@ -53,12 +53,12 @@ void ShapeRenderer::Submit(RenderQueue& queue) {
             fill_ = Sprite::Named(fillSprite);
         }
     }
-    if (filled && !fillSprite.empty() && fill_.valid()) {
-        const float tile = fillTileSize > 0 ? fillTileSize : fill_.worldSize().x;
-        queue.TiledPolygon(key, pts, *fill_.region, tile, fillColor);
-    } else if (filled) {
+    const bool tiled = filled && !fillSprite.empty() && fill_.valid();
+    if (tiled)
+        queue.TiledPolygon(key, pts, *fill_.region, fillTileSize > 0 ? fillTileSize : fill_.worldSize().x,
+                           fillColor);
+    else if (filled)
         queue.Polygon(key, pts, fillColor);
-    }
     if (outlineWidth > 0) queue.Outline(key, pts, outlineWidth, outlineColor);
 }
 
