@@ -23,7 +23,7 @@ using qe::Prefs;
 namespace {
 
 class PrefsTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         Prefs::Close();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -261,6 +261,64 @@ TEST_F(PrefsTest, KilledWriterLosesNothingReported) {
                 break;
         }
     }
+}
+
+// A kill between two writes of one group leaves neither; a finished group keeps both.
+TEST_F(PrefsTest, AGroupOfWritesIsOnDiskWholeOrNotAtAll) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(fds[0]);
+        qe::SetLogEcho(false);
+        if (!Prefs::Open(Dir())) _exit(2);
+        {
+            Prefs::Group done;
+            Prefs::SetInt("won", 1);
+            Prefs::SetInt("level", 6);
+        }
+        Prefs::Group cut;
+        Prefs::SetInt("won2", 1);
+        if (Prefs::GetInt("won2") != 1) _exit(4);  // reads see the group's writes at once
+        char c = 1;
+        if (write(fds[1], &c, 1) != 1) _exit(3);
+        pause();  // killed here, before "level" moves on
+        Prefs::SetInt("level", 7);
+        _exit(0);
+    }
+    close(fds[1]);
+    char c = 0;
+    ASSERT_EQ(read(fds[0], &c, 1), 1);
+    close(fds[0]);
+    ASSERT_EQ(kill(child, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    ASSERT_TRUE(Prefs::Open(Dir()));
+    EXPECT_EQ(Prefs::GetInt("won", -1), 1);
+    EXPECT_EQ(Prefs::GetInt("level", -1), 6);
+    EXPECT_FALSE(Prefs::HasKey("won2"));
+}
+
+TEST_F(PrefsTest, NestedGroupsCommitWithTheOutermost) {
+    ASSERT_TRUE(Prefs::Open(Dir()));
+    {
+        Prefs::Group outer;
+        Prefs::SetInt("a", 1);
+        {
+            Prefs::Group inner;
+            Prefs::SetString("b", "two");
+        }
+        Prefs::Save();  // refused inside a group, not an error
+        Prefs::SetFloat("c", 3.5f);
+    }
+    Prefs::Close();
+    ASSERT_TRUE(Prefs::Open(Dir()));
+    EXPECT_EQ(Prefs::GetInt("a"), 1);
+    EXPECT_EQ(Prefs::GetString("b"), "two");
+    EXPECT_EQ(Prefs::GetFloat("c"), 3.5f);
 }
 
 struct Damage {

@@ -53,6 +53,8 @@ struct Store {
     Connection conn;
     std::string dir;
     bool writeFailing = false;  // log a failing disk once, not on every setter
+    int groupDepth = 0;         // open Prefs::Group scopes
+    bool groupBegun = false;    // the outermost one holds an SQLite transaction
 };
 
 Store& S() {
@@ -463,7 +465,37 @@ void Prefs::DeleteAll() {
 
 void Prefs::Save() {
     std::lock_guard lock(S().mu);
+    if (S().groupDepth > 0) return;  // the group's commit comes first; a checkpoint inside it would split it
     SaveLocked();
+}
+
+Prefs::Group::Group() {
+    Store& s = S();
+    std::lock_guard lock(s.mu);
+    if (s.groupDepth++ > 0 || !s.conn.db) return;
+    char* err = nullptr;
+    if (sqlite3_exec(s.conn.db, "BEGIN IMMEDIATE", nullptr, nullptr, &err) == SQLITE_OK) {
+        s.groupBegun = true;
+    } else {
+        // Without the transaction each write still commits on its own.
+        LogError(std::string("prefs: cannot group writes: ") + (err ? err : "unknown error"));
+    }
+    sqlite3_free(err);
+}
+
+Prefs::Group::~Group() {
+    Store& s = S();
+    std::lock_guard lock(s.mu);
+    if (--s.groupDepth > 0 || !s.groupBegun) return;
+    s.groupBegun = false;
+    if (!s.conn.db) return;
+    char* err = nullptr;
+    if (sqlite3_exec(s.conn.db, "COMMIT", nullptr, nullptr, &err) != SQLITE_OK) {
+        LogError(std::string("prefs: could not commit a group of writes: ") + (err ? err : "unknown error"));
+        sqlite3_exec(s.conn.db, "ROLLBACK", nullptr, nullptr, nullptr);
+        s.writeFailing = true;
+    }
+    sqlite3_free(err);
 }
 
 std::vector<Prefs::Entry> Prefs::All() {

@@ -15,7 +15,7 @@ namespace qe {
 // start (prefs.db.bak) is used instead. Before Open (and after Close) the
 // store lives in memory only.
 class Prefs final {
-  public:
+public:
     enum class Type : uint8_t { Int = 0, Float = 1, String = 2 };
 
     struct Entry {
@@ -53,6 +53,18 @@ class Prefs final {
 
     // Every key, sorted by key.
     static std::vector<Entry> All();
+
+    // Writes made while a Group lives reach the database in one commit when
+    // the outermost Group ends: one player action that sets several keys (a
+    // win, a purchase, a penalty) is on disk whole or not at all. Groups nest;
+    // reads inside see the new values at once. Main thread only.
+    class Group final {
+    public:
+        Group();
+        ~Group();
+        Group(const Group&) = delete;
+        Group& operator=(const Group&) = delete;
+    };
 };
 
 }  // namespace qe
