@@ -16,9 +16,9 @@ QE_REGISTER_COMPONENT(NotificationController, "NotificationController");
 NotificationController* NotificationController::Instance = nullptr;
 
 void NotificationController::Describe(qe::Describer<NotificationController>& d) {
-    d.Op("RequestNotificationPermission", std::function<void(NotificationController&)>([](NotificationController& c) {
-        c.StartSequence(c.RequestNotificationPermission());
-    }));
+    d.Op("RequestNotificationPermission",
+         std::function<void(NotificationController&)>(
+             [](NotificationController& c) { c.StartSequence(c.RequestNotificationPermission()); }));
 }
 
 void NotificationController::Awake() {
@@ -118,7 +118,8 @@ qe::Sequence NotificationController::RequestNotificationPermission() {
     qe::Prefs::SetString(kScheduledIdsKey, joined);
 }
 
-void NotificationController::PushNotification(const std::string& idChanel, const std::string& info, double time) {
+void NotificationController::PushNotification(const std::string& idChanel, const std::string& info,
+                                              double time) {
     auto& service = qe::NotificationService::Current();
     service.RegisterChannel({idChanel, "Default Channel", "Generic notifications", 4});
     qe::ScheduledNotification n;

@@ -17,7 +17,9 @@ constexpr int64_t kDay = 86400;
 NotificationService& NotificationService::Current() {
     return gCurrent ? *gCurrent : LocalNotificationService::Get();
 }
-void NotificationService::SetCurrent(NotificationService* service) { gCurrent = service; }
+void NotificationService::SetCurrent(NotificationService* service) {
+    gCurrent = service;
+}
 
 LocalNotificationService& LocalNotificationService::Get() {
     static LocalNotificationService service;
@@ -111,7 +113,8 @@ NotificationStatus LocalNotificationService::Status(int id) const {
     auto it = entries_.find(id);
     if (it == entries_.end()) return NotificationStatus::Unavailable;
     const bool fired = it->second.n.fireEpoch <= Clock::NowEpoch();
-    return fired && it->second.n.repeatSeconds <= 0 ? NotificationStatus::Delivered : NotificationStatus::Scheduled;
+    return fired && it->second.n.repeatSeconds <= 0 ? NotificationStatus::Delivered
+                                                    : NotificationStatus::Scheduled;
 }
 
 void LocalNotificationService::Update(int id, const ScheduledNotification& n, const std::string& channelId) {

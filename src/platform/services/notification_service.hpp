@@ -4,7 +4,14 @@
 
 namespace qe {
 
-enum class NotificationPermission { NotRequested, Allowed, Denied, DeniedDontAskAgain, RequestPending, Blocked };
+enum class NotificationPermission {
+    NotRequested,
+    Allowed,
+    Denied,
+    DeniedDontAskAgain,
+    RequestPending,
+    Blocked
+};
 enum class NotificationStatus { Unavailable = -1, Undetermined = 0, Scheduled = 1, Delivered = 2 };
 
 struct NotificationChannel {
@@ -14,7 +21,7 @@ struct NotificationChannel {
 
 struct ScheduledNotification {
     std::string title, text;
-    int64_t fireEpoch = 0;    // local wall clock, seconds since the epoch
+    int64_t fireEpoch = 0;      // local wall clock, seconds since the epoch
     int64_t repeatSeconds = 0;  // 0: once
 };
 
