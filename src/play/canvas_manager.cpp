@@ -168,7 +168,9 @@ void CanvasManager::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-bool CanvasManager::Frozen() const { return !qe::Network::IsReachable() || Active(PausePopup); }
+bool CanvasManager::Frozen() const {
+    return !qe::Network::IsReachable() || Active(PausePopup);
+}
 
 void CanvasManager::Update() {
     const float p = HeartClock::Period();
@@ -203,7 +205,9 @@ void CanvasManager::OnApplicationPause(bool paused) {
     if (paused) checkTimeOut();
 }
 
-void CanvasManager::OnApplicationQuit() { checkTimeOut(); }
+void CanvasManager::OnApplicationQuit() {
+    checkTimeOut();
+}
 
 // ---- wallet ----
 
@@ -231,7 +235,9 @@ void CanvasManager::SetHeath(int val) {
     RefreshHeartTexts();
 }
 
-void CanvasManager::ShowCoins(int value) { Write(txtTtalCoin, std::to_string(value)); }
+void CanvasManager::ShowCoins(int value) {
+    Write(txtTtalCoin, std::to_string(value));
+}
 
 void CanvasManager::SetCoin(int val) {
     if (val <= 0) {
@@ -286,7 +292,9 @@ qe::Sequence CanvasManager::HeartAnimation() {
     Show(animHeATH, false);
 }
 
-void CanvasManager::checkTimeOut() { HeartClock::Save(heath, timeHeath); }
+void CanvasManager::checkTimeOut() {
+    HeartClock::Save(heath, timeHeath);
+}
 
 // ---- stars ----
 
@@ -360,7 +368,8 @@ bool CanvasManager::Spawn(int levelIndexForManager) {
     indexlevelplay = indexlevel % Keysave::totalLevel;
     ChooseBackground();
     SpawnLevel = "Levels/" + std::to_string(indexlevelplay);
-    qe::GameObject* level = qe::Resources::Exists(SpawnLevel) ? qe::Resources::Instantiate(SpawnLevel) : nullptr;
+    qe::GameObject* level =
+        qe::Resources::Exists(SpawnLevel) ? qe::Resources::Instantiate(SpawnLevel) : nullptr;
     if (!level) {
         // Every index should have a template; a missing or broken one must not
         // take the game down, so the player is sent back to the map.
@@ -480,8 +489,12 @@ void CanvasManager::Advance(bool forWin) {
     if (auto& h = hooks(); h.unlockLevelInMap) h.unlockLevelInMap(indexlevel);
 }
 
-void CanvasManager::getlevel() { Advance(false); }
-void CanvasManager::getlevelForWin() { Advance(true); }
+void CanvasManager::getlevel() {
+    Advance(false);
+}
+void CanvasManager::getlevelForWin() {
+    Advance(true);
+}
 
 void CanvasManager::PlayLevelInSelectMap(int val) {
     indexlevel = val;
@@ -509,9 +522,13 @@ void CanvasManager::PlayLevelInWin() {
     if (auto& h = hooks(); h.popupSetNext) h.popupSetNext(true);
 }
 
-void CanvasManager::PlayLevelForSkip() { PlayLevelInWin(); }
+void CanvasManager::PlayLevelForSkip() {
+    PlayLevelInWin();
+}
 
-void CanvasManager::PlayLevelInLose() { OfferLevel(); }
+void CanvasManager::PlayLevelInLose() {
+    OfferLevel();
+}
 
 void CanvasManager::WinUI(bool val) {
     Show(WinPopup, val);
@@ -567,8 +584,10 @@ void CanvasManager::actionSkip() {
 // ---- rating ----
 
 void CanvasManager::checkRate() {
-    auto& h = hooks();
-    if (!h.rateLevelShow || indexlevel + 1 != h.rateLevelShow()) return;
+    // The remote rating record says at which level number to ask.
+    const int levelShow =
+        API::Instance ? API::Instance->DataRemoteConfig.rate_Config.level_show : rate_config{}.level_show;
+    if (indexlevel + 1 != levelShow) return;
     setRate = false;
     if (qe::Prefs::GetInt(Keysave::Rate, 0) != 0) return;
     setRate = true;

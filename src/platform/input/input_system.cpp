@@ -1,5 +1,6 @@
 #include "platform/input/input_system.hpp"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/core/game_object.hpp"
@@ -30,6 +31,17 @@ void InputSystem::OnReset() {
     drag_.Reset();
     hover_.Reset();
     data_ = {};
+    keysDown_.clear();
+}
+
+bool InputSystem::GetKeyDown(SDL_Keycode key) {
+    if (!instance_) return false;
+    const auto& keys = instance_->keysDown_;
+    return std::find(keys.begin(), keys.end(), key) != keys.end();
+}
+
+void InputSystem::InjectKeyDown(SDL_Keycode key) {
+    keysDown_.push_back(key);
 }
 
 // ---- SDL events ----
@@ -39,6 +51,9 @@ bool InputSystem::HandleEvent(const SDL_Event& e) {
     RenderSystem* rs = RenderSystem::Instance();
     auto toPixels = [rs](float x, float y) { return rs ? rs->WindowToPixels({x, y}) : Vec2{x, y}; };
     switch (e.type) {
+        case SDL_KEYDOWN:
+            if (!e.key.repeat) keysDown_.push_back(e.key.keysym.sym);
+            return false;  // others may use keys too
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which == SDL_TOUCH_MOUSEID) return false;  // touch comes as finger events
             if (!pressed_) Down(toPixels(float(e.button.x), float(e.button.y)), e.button.button - 1, -1);

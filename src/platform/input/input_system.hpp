@@ -1,6 +1,8 @@
 #pragma once
 #include <SDL.h>
 
+#include <vector>
+
 #include "platform/core/ref.hpp"
 #include "platform/core/world.hpp"
 #include "platform/input/i_world_picker.hpp"
@@ -18,7 +20,7 @@ namespace qe {
 // pointer changes (so leaving the pressed object sends it OnPointerExit).
 // Events are dispatched at once, from HandleEvent or the Inject calls.
 class InputSystem final : public EngineSystem {
-  public:
+public:
     InputSystem();
     ~InputSystem() override;
     InputSystem(const InputSystem&) = delete;
@@ -54,6 +56,10 @@ class InputSystem final : public EngineSystem {
     // First object from go up with an enabled pointer-handling component.
     static GameObject* FindHandler(GameObject* go);
 
+    // Keys pressed this frame (no auto-repeat), for desktop shortcuts.
+    static bool GetKeyDown(SDL_Keycode key);
+    void InjectKeyDown(SDL_Keycode key);
+
     bool pressed() const { return pressed_; }
     GameObject* pressedObject() const { return press_.Get(); }
     const PointerEventData& eventData() const { return data_; }
@@ -61,8 +67,9 @@ class InputSystem final : public EngineSystem {
     bool enabled = true;
 
     void OnReset() override;
+    void EndOfFrame() override { keysDown_.clear(); }
 
-  private:
+private:
     void Down(Vec2 p, int button, int pointerId);
     void Move(Vec2 p);
     void Up(Vec2 p);
@@ -74,6 +81,7 @@ class InputSystem final : public EngineSystem {
     static inline InputSystem* instance_ = nullptr;
     IWorldPicker* picker_ = nullptr;
     PointerEventData data_;
+    std::vector<SDL_Keycode> keysDown_;
     bool pressed_ = false;
     bool dragging_ = false;
     int activeFinger_ = 0;
