@@ -7,18 +7,30 @@
 
 #include "play/level_contract.hpp"
 
-// One small level per element, each won by its recorded solution and lost by
-// its wrong order, played through the game as the map opens a level.
-TEST(LeverFixtureLevels, EveryElementHasALevelThatMeetsTheContractWinsAndLoses) {
-    const std::vector<std::string> files = FixtureLevels("levers");
+namespace {
+
+std::string Stem(const std::string& f) {
+    return std::filesystem::path(f).stem().string();
+}
+
+TEST(LeverFixtureLevels, EveryElementHasALevel) {
     std::set<std::string> names;
-    for (const auto& f : files) names.insert(std::filesystem::path(f).stem().string());
+    for (const auto& f : FixtureLevels("levers")) names.insert(Stem(f));
     for (const char* element : {"lever", "buttonlever", "stock_btn", "lever_wheel", "wheel", "door_btn",
                                 "stone_big", "stone_bridge", "jail"})
         EXPECT_TRUE(names.count(element)) << "no fixture level for " << element;
-    for (const auto& f : files) {
-        SCOPED_TRACE(f);
-        EXPECT_EQ(quillo::LevelContract::CheckFile(f), std::vector<std::string>{});
-        ExpectRecordedOutcomes(f);
-    }
 }
+
+// Each element's level meets the level contract, is won by its recorded
+// solution and lost by its wrong order, played as the map opens a level.
+class LeverFixtureLevel : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(LeverFixtureLevel, MeetsTheContractWinsAndLoses) {
+    EXPECT_EQ(quillo::LevelContract::CheckFile(GetParam()), std::vector<std::string>{});
+    ExpectRecordedOutcomes(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Levers, LeverFixtureLevel, ::testing::ValuesIn(FixtureLevels("levers")),
+                         [](const auto& info) { return Stem(info.param); });
+
+}  // namespace
