@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "elements/buttonlever.hpp"
 #include "elements/door_btn.hpp"
 #include "elements/lever.hpp"
@@ -218,6 +220,64 @@ TEST_F(ControlsTest, BridgeWheelRotatesTheBridgeToItsTargetAtTheFullTurn) {
     Frames(2);
     EXPECT_EQ(w->wheelAngle, 720.0f);
     EXPECT_NEAR(bridge->transform().rotation(), -90.0f, 0.5f);
+}
+
+}  // namespace
+
+namespace {
+
+// Every part a control moves out of its own hierarchy goes to the level's
+// registry and is destroyed when the hub empties it.
+TEST_F(ControlsTest, PartsHandedToTheRegistryGoWithTheLevel) {
+    struct Case {
+        const char* prefab;
+        std::function<std::vector<qe::GameObject*>(qe::GameObject&)> wire;
+    };
+    const Case cases[] = {
+        {"ButtonLever",
+         [this](qe::GameObject& go) {
+             auto* b = go.GetComponent<Buttonlever>();
+             b->posOff.Reset(Marker("Off", {1, 0}));
+             b->posOpen.Reset(Marker("Open", {1, 1}));
+             b->Box.Reset(Marker("Frame", {0, 0}));
+             return std::vector<qe::GameObject*>{b->posOff.Get(), b->posOpen.Get(), b->Box.Get()};
+         }},
+        {"DoorButton",
+         [this](qe::GameObject& go) {
+             auto* b = go.GetComponent<DoorBtn>();
+             b->door.Reset(Spawn("Platform", {1, 0}));
+             b->posOff.Reset(Marker("Closed", {1, 0}));
+             b->posOpen.Reset(Marker("Open", {1, 1}));
+             return std::vector<qe::GameObject*>{b->door.Get(), b->posOff.Get(), b->posOpen.Get()};
+         }},
+        {"WheelLever",
+         [this](qe::GameObject& go) {
+             auto* w = go.GetComponent<Lever_wheel>();
+             w->Lever_Main.Reset(Spawn("Platform", {1, 0}));
+             w->Box.Reset(Marker("Frame", {0, 0}));
+             return std::vector<qe::GameObject*>{w->Lever_Main.Get(), w->Box.Get()};
+         }},
+        {"WheelBridge",
+         [this](qe::GameObject& go) {
+             auto* w = go.GetComponent<Wheel>();
+             w->bridge_Main.Reset(Spawn("DrawBridge", {1, 0}));
+             return std::vector<qe::GameObject*>{w->bridge_Main.Get()};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.prefab);
+        qe::GameObject* go = Spawn(c.prefab, {-1, 0});
+        std::vector<qe::Ref<qe::GameObject>> parts;
+        for (qe::GameObject* p : c.wire(*go)) parts.emplace_back(p);
+        Frames(2);
+        for (auto& p : parts) {
+            ASSERT_TRUE(p);
+            EXPECT_EQ(p->transform().parent(), &registry->transform());
+        }
+        registry->Clear();
+        Frames(1);
+        for (auto& p : parts) EXPECT_FALSE(p);
+    }
 }
 
 }  // namespace
