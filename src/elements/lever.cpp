@@ -37,10 +37,15 @@ void lever::Start() {
 }
 
 void lever::OnPointerDown(qe::PointerEventData& e) {
+    pressed_ = !touch;
     if (!touch) point = e.position;
 }
 
 void lever::OnPointerUp(qe::PointerEventData& e) {
+    // A finger put down during a run and lifted after it ends has no swipe
+    // start of its own; measuring it from the last one would act at random.
+    if (!pressed_) return;
+    pressed_ = false;
     Release(e.position);
 }
 

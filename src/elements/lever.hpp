@@ -51,6 +51,7 @@ private:
     void Run(bool raise);
     void Arrived(bool raise);
     GearRun gears_;
+    bool pressed_ = false;  // a press landed while the lever was free
 };
 
 }  // namespace quillo

@@ -281,3 +281,21 @@ TEST_F(ControlsTest, PartsHandedToTheRegistryGoWithTheLevel) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ControlsTest, LeverPressedDuringARunAndReleasedAfterItDoesNothing) {
+    lever* l = Lever(lever::typelever::Y, lever::typeButton::Up);
+    Swipe(*l, {0, 120});  // raises
+    Seconds(2.9f);
+    const qe::Vec2 p = ScreenOf(l->gameObject());
+    input.InjectPointerDown(p);  // still running
+    Seconds(0.3f);               // the run ends under the finger
+    input.InjectPointerUp(p + qe::Vec2{0, -120});
+    Frames(1);
+    EXPECT_FALSE(l->touch);
+    Seconds(3.2f);
+    EXPECT_NEAR(ElevatorY(), 1.0f, 0.02f) << "stays up";
+}
+
+}  // namespace
