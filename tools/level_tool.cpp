@@ -14,7 +14,8 @@ void Usage() {
     std::fprintf(stderr,
                  "usage: quillo-levels validate FILE...\n"
                  "       quillo-levels replay [--wrong-order] FILE...\n"
-                 "       quillo-levels thumbnail FILE OUT.png\n");
+                 "       quillo-levels thumbnail FILE OUT.png\n"
+                 "       quillo-levels play FILE [WxH]      (opens it in a window to play by hand)\n");
 }
 
 int Validate(const std::vector<std::string>& files) {
@@ -74,6 +75,18 @@ int main(int argc, char** argv) {
         bool wrongOrder = !args.empty() && args[0] == "--wrong-order";
         if (wrongOrder) args.erase(args.begin());
         if (!args.empty()) return Replay(args, wrongOrder);
+    }
+    if (cmd == "play" && (args.size() == 1 || args.size() == 2)) {
+        quillo::ReplayOptions options;
+        if (args.size() == 2 && std::sscanf(args[1].c_str(), "%dx%d", &options.width, &options.height) != 2) {
+            Usage();
+            return 2;
+        }
+        qe::SetLogEcho(true);
+        std::string error;
+        if (quillo::LevelReplay::Play(args[0], options, error)) return 0;
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
     }
     if (cmd == "thumbnail" && args.size() == 2) {
         std::string error;

@@ -68,7 +68,8 @@ std::vector<std::string> LevelContract::Check(const nlohmann::json& doc, const s
     int heroes = 0, treasures = 0;
     Walk(*root, [&](qe::GameObject& go) {
         if (go.tag == Keysave::player || go.tag == Keysave::umbru) ++heroes;
-        if (go.tag == Keysave::treasure) ++treasures;
+        // A cage with a prisoner is a goal like the treasure.
+        if (go.tag == Keysave::treasure || go.tag == Keysave::jail) ++treasures;
         if (!KnownTag(go.tag)) errors.push_back(At(label, go) + "unknown tag \"" + go.tag + "\"");
     });
     if (heroes == 0) errors.push_back(label + ": no hero (an object tagged \"Player\")");

@@ -1,5 +1,6 @@
 #include "play/level_replay.hpp"
 
+#include <SDL.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -60,7 +61,7 @@ bool ReadDoc(const std::string& path, Json& doc, std::string& error) {
 // its own that goes away with the session.
 class Session final {
 public:
-    Session(const ReplayOptions& o, std::string& error) {
+    Session(const ReplayOptions& o, std::string& error, bool headless = true) {
         dir_ = o.dataDir;
         if (dir_.empty()) {
             static int runs = 0;
@@ -75,7 +76,7 @@ public:
         qe::Time::Reset();
         qe::Resources::ClearCache();
         CommandLine cl;
-        cl.headless = true;
+        cl.headless = headless;
         cl.dataDir = dir_;
         // No start scene: the game starts as a player's does (start-up steps, then the map).
         cl.width = o.width;
@@ -190,6 +191,27 @@ public:
             Frames(hold ? std::max(1, FramesFor(a.value("seconds", 0.5))) : 1);
             h.pointerUp(*p);
             Frames(1);
+        } else if (a.contains("drag")) {
+            // A straight drag as the driver's: pressed, moved a frame at a time, released.
+            const Json& d = a["drag"];
+            if (!d.is_object() || !d.contains("from") || !d.contains("by"))
+                return Fail("drag takes from and by");
+            const Json& by = d["by"];
+            if (!by.is_array() || by.size() != 2 || !by[0].is_number() || !by[1].is_number())
+                return Fail("drag takes by: [dx, dy]");
+            if (d.contains("seconds") && !d["seconds"].is_number()) return Fail("drag takes seconds");
+            auto from = PointOf(d["from"]);
+            if (!from || !h.pointerMove) return Fail("pointer input is not available");
+            const qe::Vec2 delta{by[0].get<float>(), by[1].get<float>()};
+            const int n = std::max(2, FramesFor(d.value("seconds", 0.3)));
+            h.pointerDown(*from);
+            Frames(1);
+            for (int i = 1; i <= n; ++i) {
+                h.pointerMove(*from + delta * (float(i) / float(n)));
+                Frames(1);
+            }
+            h.pointerUp(*from + delta);
+            Frames(1);
         } else {
             Fail("unknown action " + a.dump());
         }
@@ -290,6 +312,43 @@ ReplayResult LevelReplay::Run(const std::string& levelFile, const Json& actions,
         qe::LogError("replay " + levelFile + ": " + player.result.error);
     }
     return player.result;
+}
+
+bool LevelReplay::Play(const std::string& levelFile, const ReplayOptions& options, std::string& error) {
+    Json doc;
+    if (!ReadDoc(levelFile, doc, error)) return false;
+    Session session(options, error, false);
+    if (!error.empty()) return false;
+    Application& app = Application::Get();
+    qe::Resources::Provide("Levels/" + std::to_string(IndexOf(levelFile)), doc);
+    auto& h = ScriptDriver::hooks();
+    // The map's Play button once the map is up, then the hub's own play call,
+    // as SpawnLevel does, but on the window's clock.
+    double pressedAt = -1;
+    bool spawned = false;
+    while (!app.quitRequested()) {
+        const uint64_t frameStart = SDL_GetTicks64();
+        app.Iterate();
+        const double now = qe::Time::unscaledTime();
+        if (pressedAt < 0 && now > kSceneStartSeconds) {
+            qe::GameObject* play = qe::GameObject::Find("PlayButton");
+            std::optional<qe::Vec2> at = play && h.screenPointOf ? h.screenPointOf(*play) : std::nullopt;
+            if (at && h.pointerDown && h.pointerUp) {
+                h.pointerDown(*at);
+                app.Iterate();
+                h.pointerUp(*at);
+                pressedAt = now;
+            }
+        } else if (pressedAt >= 0 && !spawned && now > pressedAt + kSceneStartSeconds &&
+                   CanvasManager::Instance) {
+            CanvasManager::Instance->onplayGAME(IndexOf(levelFile));
+            spawned = true;
+        }
+        const uint64_t spent = SDL_GetTicks64() - frameStart;
+        if (spent < 1000u / kFps) SDL_Delay(uint32_t(1000u / kFps - spent));
+    }
+    app.Quit();
+    return true;
 }
 
 bool LevelReplay::Thumbnail(const std::string& levelFile, const std::string& pngPath,

@@ -21,15 +21,19 @@ struct ReplayResult {
 
 // Plays a level file headless inside the real map-and-gameplay scene, with
 // actions in the headless driver's step vocabulary: {"wait": s},
-// {"tap": "object name"}, {"hold": "LeftButton", "seconds": s}.
+// {"tap": "object name"}, {"hold": "LeftButton", "seconds": s},
+// {"drag": {"from": "object name", "by": [dx, dy], "seconds": s}}.
 class LevelReplay final {
 public:
     static ReplayResult Run(const std::string& levelFile, const nlohmann::json& actions,
                             const ReplayOptions& options = {});
+    // Opens the level in a window, as the map does, for a person to play until the window closes.
+    static bool Play(const std::string& levelFile, const ReplayOptions& options, std::string& error);
     // The level as the player first sees it, drawn headless to a PNG at the options' size.
-    static bool Thumbnail(const std::string& levelFile, const std::string& pngPath, const ReplayOptions& options,
-                          std::string& error);
-    // A top-level list of the level file ("solution", "wrongOrder"); false with error when absent or malformed.
+    static bool Thumbnail(const std::string& levelFile, const std::string& pngPath,
+                          const ReplayOptions& options, std::string& error);
+    // A top-level list of the level file ("solution", "wrongOrder"); false with error when absent or
+    // malformed.
     static bool ReadActions(const std::string& levelFile, const std::string& key, nlohmann::json& actions,
                             std::string& error);
 };
