@@ -32,6 +32,11 @@ void InputSystem::OnReset() {
     hover_.Reset();
     data_ = {};
     keysDown_.clear();
+    pressFilter_ = nullptr;
+}
+
+void InputSystem::SetPressFilter(std::function<bool(GameObject&)> filter) {
+    pressFilter_ = std::move(filter);
 }
 
 bool InputSystem::GetKeyDown(SDL_Keycode key) {
@@ -177,6 +182,10 @@ void InputSystem::Down(Vec2 p, int button, int pointerId) {
     data_.pressPosition = p;
     Hit hit = Raycast(p);
     GameObject* handler = FindHandler(hit.object);
+    if (pressFilter_ && hit.object && !pressFilter_(handler ? *handler : *hit.object)) {
+        hit = {};
+        handler = nullptr;
+    }
     pressed_ = true;
     dragging_ = false;
     press_.Reset(handler);

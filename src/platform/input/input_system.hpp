@@ -1,6 +1,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <functional>
 #include <vector>
 
 #include "platform/core/ref.hpp"
@@ -60,6 +61,10 @@ public:
     static bool GetKeyDown(SDL_Keycode key);
     void InjectKeyDown(SDL_Keycode key);
 
+    // While set, a press whose target it refuses reaches nothing (a tutorial
+    // step that lets only its own target be pressed). Empty: every press passes.
+    static void SetPressFilter(std::function<bool(GameObject& target)> filter);
+
     bool pressed() const { return pressed_; }
     GameObject* pressedObject() const { return press_.Get(); }
     const PointerEventData& eventData() const { return data_; }
@@ -82,6 +87,7 @@ private:
     IWorldPicker* picker_ = nullptr;
     PointerEventData data_;
     std::vector<SDL_Keycode> keysDown_;
+    static inline std::function<bool(GameObject&)> pressFilter_;
     bool pressed_ = false;
     bool dragging_ = false;
     int activeFinger_ = 0;
