@@ -90,6 +90,9 @@ bool RenderSystem::Init(bool headless, int width, int height, const std::string&
     if (atlases.is_array())
         for (const Json& a : atlases)
             if (a.is_string()) textures_->LoadAtlas(a.get<std::string>());
+    // A window shows the pictures soon: decode them while the first frames run.
+    // Headless runs draw only for screenshots and load what those need.
+    if (!headless_) textures_->PreloadPages();
     return true;
 }
 
@@ -219,6 +222,7 @@ void RenderSystem::DrawFrame() {
 
 void RenderSystem::Render() {
     if (!renderer_) return;
+    textures_->AdoptDecodedPages();
     DrawFrame();
     pendingDrawn_ = true;
     if (!headless_) SDL_RenderPresent(renderer_);
