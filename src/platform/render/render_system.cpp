@@ -181,6 +181,7 @@ void RenderSystem::DrawWorld() {
     Camera* cam = Camera::main();
     if (!cam) return;
     RenderQueue q(cam, Screen::size());
+    q.SetRectCopies(rectCopies_);
     auto renderers = WorldRenderer::Active();  // copy: a Submit must not invalidate the walk
     for (WorldRenderer* r : renderers)
         if (r->isActiveAndEnabled()) r->Submit(q);

@@ -64,6 +64,10 @@ public:
         debug_.SetSource(std::move(source));
     }
     void SetDebugDraw(bool on) { debug_.enabled = on; }
+    // Upright unrotated pictures are copied as rectangles rather than drawn as
+    // geometry (same pixels, far cheaper in software); off draws everything as geometry.
+    void SetRectCopies(bool on) { rectCopies_ = on; }
+    bool rectCopies() const { return rectCopies_; }
     bool debugDraw() const { return debug_.enabled; }
 
     // A textured quad from an atlas region for this frame only (skeleton
@@ -123,6 +127,7 @@ private:
     int width_ = 0, height_ = 0;
     uint64_t generation_ = 0;
     bool frameDrawn_ = false;
+    bool rectCopies_ = true;
     bool pendingDrawn_ = false;
     DebugOverlay debug_;
     std::vector<PendingTriangles> pending_;
