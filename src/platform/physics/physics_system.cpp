@@ -1,5 +1,7 @@
 #include "platform/physics/physics_system.hpp"
 
+#include <limits>
+
 #include <algorithm>
 
 #include "platform/core/game_object.hpp"
@@ -783,6 +785,122 @@ void PhysicsSystem::SyncCollider(Collider2D& c) {
 
 // ---- the step ----
 
+namespace {
+
+// Half the thinnest width of a shape: how far its centre sits inside it at most.
+float HalfWidth(const b2Shape& shape) {
+    switch (shape.GetType()) {
+        case b2Shape::e_circle:
+            return shape.m_radius;
+        case b2Shape::e_polygon: {
+            const auto& p = static_cast<const b2PolygonShape&>(shape);
+            // A convex polygon is thinnest across one of its edges.
+            float thinnest = std::numeric_limits<float>::max();
+            for (int i = 0; i < p.m_count; ++i) {
+                const float face = b2Dot(p.m_normals[i], p.m_vertices[i]);
+                float deepest = face;
+                for (int j = 0; j < p.m_count; ++j) deepest = std::min(deepest, b2Dot(p.m_normals[i], p.m_vertices[j]));
+                thinnest = std::min(thinnest, face - deepest);
+            }
+            return thinnest * 0.5f + p.m_radius;
+        }
+        default:
+            return shape.m_radius;  // edges and chains have no inside
+    }
+}
+
+// How far any point of the body's solid shapes lies from its origin.
+float Reach(const b2Body& b) {
+    float reach = 0;
+    for (const b2Fixture* f = b.GetFixtureList(); f; f = f->GetNext()) {
+        const b2Shape* s = f->GetShape();
+        if (s->GetType() == b2Shape::e_circle) {
+            reach = std::max(reach, static_cast<const b2CircleShape*>(s)->m_p.Length() + s->m_radius);
+        } else if (s->GetType() == b2Shape::e_polygon) {
+            const auto* p = static_cast<const b2PolygonShape*>(s);
+            for (int i = 0; i < p->m_count; ++i) reach = std::max(reach, p->m_vertices[i].Length() + p->m_radius);
+        }
+    }
+    return reach;
+}
+
+}  // namespace
+
+// Box2D's continuous pass walks every contact again for each impact it finds,
+// which with a thousand droplets costs more than the step itself. It is only
+// needed where a body could cross a static or kinematic shape (a thin pin)
+// within one step without ever overlapping it past its middle, so it runs
+// only in steps where some body could; a body that is not continuous
+// (droplets) has its speed capped instead, and only beside such a shape.
+// Droplets never need it against each other: Box2D skips dynamic pairs.
+bool PhysicsSystem::PrepareContinuous(float dt) {
+    // A quarter short of the distance that could cross, for the solver's slop and rounding.
+    constexpr float kSafety = 0.75f;
+    constexpr float kNone = std::numeric_limits<float>::max();
+    float thinHalf = kNone;
+    float kinematicSpeed = 0;
+    for (const b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {
+        if (b->GetType() == b2_dynamicBody || !b->IsEnabled()) continue;
+        bool solid = false;
+        for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+            if (f->IsSensor()) continue;
+            solid = true;
+            thinHalf = std::min(thinHalf, HalfWidth(*f->GetShape()));
+        }
+        if (solid && b->GetType() == b2_kinematicBody)
+            kinematicSpeed = std::max(kinematicSpeed, b->GetLinearVelocity().Length() +
+                                                          std::fabs(b->GetAngularVelocity()) * Reach(*b));
+    }
+    if (thinHalf == kNone || dt <= 0) return false;  // nothing to pass through
+    const float gravity = world_->GetGravity().Length() * dt;
+    bool needed = false;
+    for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {
+        if (b->GetType() != b2_dynamicBody || !b->IsEnabled() || !b->IsAwake()) continue;
+        if (b->IsBullet()) return true;
+        const float pull = gravity * std::fabs(b->GetGravityScale()) + kinematicSpeed;
+        float speed = b->GetLinearVelocity().Length() + pull;
+        const float reach = b->GetAngularVelocity() != 0 ? Reach(*b) : 0;
+        speed += std::fabs(b->GetAngularVelocity()) * reach;
+        const float travel = speed * dt;
+        if (travel <= kSafety * thinHalf) continue;  // slower than any shape could be crossed
+        float ownHalf = kNone;
+        for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
+            if (!f->IsSensor()) ownHalf = std::min(ownHalf, HalfWidth(*f->GetShape()));
+        if (ownHalf == kNone || travel <= kSafety * (ownHalf + thinHalf)) continue;
+        // Fast enough to cross the thinnest shape somewhere: is one within reach?
+        const float tooThin = travel / kSafety - ownHalf;
+        float nearHalf = kNone;
+        b2AABB box;
+        const b2Vec2 c = b->GetPosition();
+        const float r = Reach(*b) + travel;
+        box.lowerBound = {c.x - r, c.y - r};
+        box.upperBound = {c.x + r, c.y + r};
+        struct Query final : b2QueryCallback {
+            float tooThin = 0, nearHalf = 0;
+            bool ReportFixture(b2Fixture* f) override {
+                if (f->IsSensor() || f->GetBody()->GetType() == b2_dynamicBody) return true;
+                const float h = HalfWidth(*f->GetShape());
+                if (h < tooThin) nearHalf = std::min(nearHalf, h);
+                return true;
+            }
+        } query;
+        query.tooThin = tooThin;
+        query.nearHalf = kNone;
+        world_->QueryAABB(&query, box);
+        nearHalf = query.nearHalf;
+        if (nearHalf == kNone) continue;  // only thick shapes nearby: the step cannot carry it through
+        const auto* rb = reinterpret_cast<const Rigidbody2D*>(b->GetUserData().pointer);
+        if (rb && !rb->continuous) {
+            const float safe = std::max(0.0f, kSafety * (ownHalf + nearHalf) / dt - pull);
+            const b2Vec2 v = b->GetLinearVelocity();
+            if (v.Length() > safe) b->SetLinearVelocity((safe / v.Length()) * v);
+            continue;
+        }
+        needed = true;
+    }
+    return needed;
+}
+
 void PhysicsSystem::FixedStep(float dt) {
     if (!world_) return;
     Defer guard(*this);
@@ -794,6 +912,7 @@ void PhysicsSystem::FixedStep(float dt) {
     // Box2D would only look for them after this step's solve, a step late.
     const_cast<b2ContactManager&>(world_->GetContactManager()).FindNewContacts();
 
+    world_->SetContinuousPhysics(PrepareContinuous(dt));
     stepping_ = true;
     world_->Step(dt, velocityIterations, positionIterations);
     stepping_ = false;

@@ -20,7 +20,8 @@ void Rigidbody2D::Describe(Describer<Rigidbody2D>& d) {
         .Field("freezePositionX", &Rigidbody2D::freezePositionX)
         .Field("freezePositionY", &Rigidbody2D::freezePositionY)
         .Field("freezeRotation", &Rigidbody2D::freezeRotation)
-        .Field("simulated", &Rigidbody2D::simulated);
+        .Field("simulated", &Rigidbody2D::simulated)
+        .Field("continuous", &Rigidbody2D::continuous);
     d.Op("AddForce", &Rigidbody2D::AddForceXY)
         .Op("AddImpulse", &Rigidbody2D::AddImpulseXY)
         .Op("AddTorque", &Rigidbody2D::AddTorqueF)

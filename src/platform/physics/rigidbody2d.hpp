@@ -36,6 +36,10 @@ public:
     bool freezePositionY = false;
     bool freezeRotation = false;
     bool simulated = true;  // off: the body leaves the simulation and its contacts end
+    // Off (droplets, by the thousand): never swept against other shapes;
+    // instead its speed is capped in a step that would carry it through a
+    // thin static or kinematic shape close by.
+    bool continuous = true;
 
     static void Describe(Describer<Rigidbody2D>& d);
 
