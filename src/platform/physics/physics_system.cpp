@@ -1,8 +1,7 @@
 #include "platform/physics/physics_system.hpp"
 
-#include <limits>
-
 #include <algorithm>
+#include <limits>
 
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
@@ -18,20 +17,31 @@ bool gSystemAlive = false;
 
 enum Phase { kEnter, kStay, kExit };
 
-Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
-b2Vec2 B2(Vec2 v) { return {v.x, v.y}; }
-Vec2 V2(b2Vec2 v) { return {v.x, v.y}; }
+Collider2D* ColliderOf(b2Fixture* f) {
+    return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
+}
+b2Vec2 B2(Vec2 v) {
+    return {v.x, v.y};
+}
+Vec2 V2(b2Vec2 v) {
+    return {v.x, v.y};
+}
 
 b2BodyType ToB2(RigidbodyType2D t) {
     switch (t) {
-        case RigidbodyType2D::Kinematic: return b2_kinematicBody;
-        case RigidbodyType2D::Static: return b2_staticBody;
-        default: return b2_dynamicBody;
+        case RigidbodyType2D::Kinematic:
+            return b2_kinematicBody;
+        case RigidbodyType2D::Static:
+            return b2_staticBody;
+        default:
+            return b2_dynamicBody;
     }
 }
 
 // Rigid pose (no scale) of a transform, as the body frame.
-Pose2D RigidPose(Vec2 pos, float rotDeg) { return Pose2D::From(pos, rotDeg, {1, 1}); }
+Pose2D RigidPose(Vec2 pos, float rotDeg) {
+    return Pose2D::From(pos, rotDeg, {1, 1});
+}
 
 bool SamePose(const Pose2D& a, const Pose2D& b) {
     return a.a == b.a && a.b == b.b && a.c == b.c && a.d == b.d && a.tx == b.tx && a.ty == b.ty;
@@ -103,8 +113,8 @@ class PhysicsSystem::Filter final : public b2ContactFilter {
 public:
     explicit Filter(PhysicsSystem& s) : s_(s) {}
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
-        return s_.matrix_.Collides(a->GetFilterData().categoryBits, a->IsSensor(), b->GetFilterData().categoryBits,
-                                   b->IsSensor());
+        return s_.matrix_.Collides(a->GetFilterData().categoryBits, a->IsSensor(),
+                                   b->GetFilterData().categoryBits, b->IsSensor());
     }
 
 private:
@@ -171,7 +181,9 @@ void PhysicsSystem::DestroyWorld() {
     ground_ = nullptr;
 }
 
-void PhysicsSystem::OnReset() { DestroyWorld(); }
+void PhysicsSystem::OnReset() {
+    DestroyWorld();
+}
 
 b2Body* PhysicsSystem::groundBody() {
     world();
@@ -190,8 +202,10 @@ void PhysicsSystem::ReloadSettings() {
     auto iterations = [&](const char* key, int& out, int fallback) {
         out = fallback;
         if (auto it = s.find(key); it != s.end()) {
-            if (it->is_number_integer() && it->get<int>() > 0) out = it->get<int>();
-            else LogError(std::string("physics settings: ") + key + " must be a positive integer");
+            if (it->is_number_integer() && it->get<int>() > 0)
+                out = it->get<int>();
+            else
+                LogError(std::string("physics settings: ") + key + " must be a positive integer");
         }
     };
     iterations("velocityIterations", velocityIterations, 8);
@@ -252,7 +266,8 @@ void PhysicsSystem::BeginTouch(b2Contact* contact) {
     Collider2D* b = ColliderOf(contact->GetFixtureB());
     if (!a || !b || a == b) return;
     uint32_t slot = FindPair(a, b);
-    if (slot == kNoPair) slot = NewPair(a, b, contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor());
+    if (slot == kNoPair)
+        slot = NewPair(a, b, contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor());
     Pair& p = pairs_[slot];
     if (p.touching++ == 0 && !p.trigger) {
         Vec2 va = V2(contact->GetFixtureA()->GetBody()->GetLinearVelocity());
@@ -339,7 +354,8 @@ b2Contact* PhysicsSystem::PairContact(uint32_t slot) {
 void PhysicsSystem::CallSide(Collider2D& self, Collider2D& other, int phase, bool trigger, b2Contact* contact,
                              bool selfIsA, uint32_t slot, const Vec2* impact) {
     GameObject* targets[2] = {&self.gameObject(), nullptr};
-    if (Rigidbody2D* rb = self.attachedRb_; rb && &rb->gameObject() != targets[0]) targets[1] = &rb->gameObject();
+    if (Rigidbody2D* rb = self.attachedRb_; rb && &rb->gameObject() != targets[0])
+        targets[1] = &rb->gameObject();
 
     if (!trigger) {
         Collision2D& col = collision_;
@@ -369,15 +385,27 @@ void PhysicsSystem::CallSide(Collider2D& self, Collider2D& other, int phase, boo
             if (c->IsDestroyed() || go->IsDestroyQueued()) continue;
             if (trigger) {
                 switch (phase) {
-                    case kEnter: c->OnTriggerEnter2D(other); break;
-                    case kStay: c->OnTriggerStay2D(other); break;
-                    default: c->OnTriggerExit2D(other); break;
+                    case kEnter:
+                        c->OnTriggerEnter2D(other);
+                        break;
+                    case kStay:
+                        c->OnTriggerStay2D(other);
+                        break;
+                    default:
+                        c->OnTriggerExit2D(other);
+                        break;
                 }
             } else {
                 switch (phase) {
-                    case kEnter: c->OnCollisionEnter2D(collision_); break;
-                    case kStay: c->OnCollisionStay2D(collision_); break;
-                    default: c->OnCollisionExit2D(collision_); break;
+                    case kEnter:
+                        c->OnCollisionEnter2D(collision_);
+                        break;
+                    case kStay:
+                        c->OnCollisionStay2D(collision_);
+                        break;
+                    default:
+                        c->OnCollisionExit2D(collision_);
+                        break;
                 }
             }
         }
@@ -716,8 +744,10 @@ void PhysicsSystem::SyncBody(Rigidbody2D& rb, float dt) {
         rb.driven_ = true;
     } else {
         b->SetTransform(B2(target), targetRot * kDeg2Rad);
-        if (b->GetType() == b2_staticBody) WakeOverlapping(*b);
-        else b->SetAwake(true);
+        if (b->GetType() == b2_staticBody)
+            WakeOverlapping(*b);
+        else
+            b->SetAwake(true);
         if (rb.lock_) UpdateLock(rb);
         if (target != pos || targetRot != rot) WriteTransform(rb.transform(), target, targetRot);
         ReadTransform(rb.transform(), rb.writtenPos_, rb.writtenRot_);
@@ -799,7 +829,8 @@ float HalfWidth(const b2Shape& shape) {
             for (int i = 0; i < p.m_count; ++i) {
                 const float face = b2Dot(p.m_normals[i], p.m_vertices[i]);
                 float deepest = face;
-                for (int j = 0; j < p.m_count; ++j) deepest = std::min(deepest, b2Dot(p.m_normals[i], p.m_vertices[j]));
+                for (int j = 0; j < p.m_count; ++j)
+                    deepest = std::min(deepest, b2Dot(p.m_normals[i], p.m_vertices[j]));
                 thinnest = std::min(thinnest, face - deepest);
             }
             return thinnest * 0.5f + p.m_radius;
@@ -818,7 +849,8 @@ float Reach(const b2Body& b) {
             reach = std::max(reach, static_cast<const b2CircleShape*>(s)->m_p.Length() + s->m_radius);
         } else if (s->GetType() == b2Shape::e_polygon) {
             const auto* p = static_cast<const b2PolygonShape*>(s);
-            for (int i = 0; i < p->m_count; ++i) reach = std::max(reach, p->m_vertices[i].Length() + p->m_radius);
+            for (int i = 0; i < p->m_count; ++i)
+                reach = std::max(reach, p->m_vertices[i].Length() + p->m_radius);
         }
     }
     return reach;
@@ -920,7 +952,8 @@ void PhysicsSystem::FixedStep(float dt) {
     for (Rigidbody2D* rb : bodies_) WriteBack(*rb);
     // Read poses back once all are written: a parent body moves its children.
     for (Rigidbody2D* rb : bodies_)
-        if (rb->body_ && rb->body_->GetType() != b2_staticBody) ReadTransform(rb->transform(), rb->writtenPos_, rb->writtenRot_);
+        if (rb->body_ && rb->body_->GetType() != b2_staticBody)
+            ReadTransform(rb->transform(), rb->writtenPos_, rb->writtenRot_);
 
     Dispatch();
 }
@@ -974,6 +1007,8 @@ bool PhysicsSystem::ContactStillValid(uint32_t slot, const b2Contact* contact) c
     return slot < pairs_.size() && !pairs_[slot].dead && pairs_[slot].contact == contact;
 }
 
-bool PhysicsSystem::Alive() { return gSystemAlive; }
+bool PhysicsSystem::Alive() {
+    return gSystemAlive;
+}
 
 }  // namespace qe

@@ -32,15 +32,23 @@ void Rigidbody2D::Describe(Describer<Rigidbody2D>& d) {
         .Op("Sleep", &Rigidbody2D::Sleep);
 }
 
-Rigidbody2D::Rigidbody2D() { PhysicsSystem::Get(); }
+Rigidbody2D::Rigidbody2D() {
+    PhysicsSystem::Get();
+}
 
 Rigidbody2D::~Rigidbody2D() {
     if (body_ && PhysicsSystem::Alive()) PhysicsSystem::Get().RemoveBody(*this);
 }
 
-void Rigidbody2D::OnEnable() { PhysicsSystem::Get().AddBody(*this); }
-void Rigidbody2D::OnDisable() { PhysicsSystem::Get().RemoveBody(*this); }
-void Rigidbody2D::OnDestroy() { PhysicsSystem::Get().RemoveBody(*this); }
+void Rigidbody2D::OnEnable() {
+    PhysicsSystem::Get().AddBody(*this);
+}
+void Rigidbody2D::OnDisable() {
+    PhysicsSystem::Get().RemoveBody(*this);
+}
+void Rigidbody2D::OnDestroy() {
+    PhysicsSystem::Get().RemoveBody(*this);
+}
 
 void Rigidbody2D::SetBodyType(RigidbodyType2D t) {
     bodyType = t;
@@ -60,20 +68,26 @@ void Rigidbody2D::SetVelocity(Vec2 v) {
 
 void Rigidbody2D::AddForce(Vec2 f, ForceMode2D mode) {
     if (!body_) return;
-    if (mode == ForceMode2D::Impulse) body_->ApplyLinearImpulseToCenter({f.x, f.y}, true);
-    else body_->ApplyForceToCenter({f.x, f.y}, true);
+    if (mode == ForceMode2D::Impulse)
+        body_->ApplyLinearImpulseToCenter({f.x, f.y}, true);
+    else
+        body_->ApplyForceToCenter({f.x, f.y}, true);
 }
 
 void Rigidbody2D::AddForceAtPosition(Vec2 f, Vec2 p, ForceMode2D mode) {
     if (!body_) return;
-    if (mode == ForceMode2D::Impulse) body_->ApplyLinearImpulse({f.x, f.y}, {p.x, p.y}, true);
-    else body_->ApplyForce({f.x, f.y}, {p.x, p.y}, true);
+    if (mode == ForceMode2D::Impulse)
+        body_->ApplyLinearImpulse({f.x, f.y}, {p.x, p.y}, true);
+    else
+        body_->ApplyForce({f.x, f.y}, {p.x, p.y}, true);
 }
 
 void Rigidbody2D::AddTorque(float t, ForceMode2D mode) {
     if (!body_) return;
-    if (mode == ForceMode2D::Impulse) body_->ApplyAngularImpulse(t, true);
-    else body_->ApplyTorque(t, true);
+    if (mode == ForceMode2D::Impulse)
+        body_->ApplyAngularImpulse(t, true);
+    else
+        body_->ApplyTorque(t, true);
 }
 
 void Rigidbody2D::MovePosition(Vec2 p) {
@@ -94,7 +108,9 @@ void Rigidbody2D::Sleep() {
     if (body_) body_->SetAwake(false);
 }
 
-bool Rigidbody2D::IsAwake() const { return body_ && body_->IsAwake(); }
+bool Rigidbody2D::IsAwake() const {
+    return body_ && body_->IsAwake();
+}
 
 Vec2 Rigidbody2D::position() const {
     if (!body_) return transform().position().xy();
@@ -102,7 +118,9 @@ Vec2 Rigidbody2D::position() const {
     return {p.x, p.y};
 }
 
-float Rigidbody2D::rotation() const { return body_ ? body_->GetAngle() * kRad2Deg : transform().rotation(); }
+float Rigidbody2D::rotation() const {
+    return body_ ? body_->GetAngle() * kRad2Deg : transform().rotation();
+}
 
 Vec2 Rigidbody2D::worldCenterOfMass() const {
     if (!body_) return position();

@@ -86,17 +86,17 @@ private:
     };
 
     Applied Snapshot() const {
-        return {bodyType, gravityScale, mass, linearDrag, angularDrag, freezePositionX, freezePositionY, freezeRotation,
-                simulated};
+        return {bodyType,        gravityScale,    mass,           linearDrag, angularDrag,
+                freezePositionX, freezePositionY, freezeRotation, simulated};
     }
 
     b2Body* body_ = nullptr;
     b2Joint* lock_ = nullptr;  // holds frozen axes against the ground body
     std::vector<Collider2D*> colliders_;
     Applied applied_;
-    Vec2 readVelocity_;           // what the last step wrote into velocity
+    Vec2 readVelocity_;  // what the last step wrote into velocity
     float readAngularVelocity_ = 0;
-    Vec2 writtenPos_;             // transform pose after the last write-back
+    Vec2 writtenPos_;  // transform pose after the last write-back
     float writtenRot_ = 0;
     Vec2 moveTarget_;
     float moveRotTarget_ = 0;

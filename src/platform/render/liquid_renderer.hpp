@@ -13,7 +13,7 @@ namespace qe {
 // thresholded and tinted on the CPU and drawn as one texture. The same path
 // runs on the software and accelerated renderers, so screenshots match.
 class LiquidRenderer final : public WorldRenderer {
-  public:
+public:
     int kind = 0;
     Color color{0.2f, 0.55f, 1.0f, 0.9f};
     float influenceRadius = 0.25f;  // world units of one droplet's falloff
@@ -37,7 +37,7 @@ class LiquidRenderer final : public WorldRenderer {
                     Vec2& origin, std::vector<uint32_t>& rgba) const;
     float FieldScale(float radiusPx) const;
 
-  private:
+private:
     SDL_Texture* texture_ = nullptr;
     int texW_ = 0, texH_ = 0;
     uint64_t generation_ = 0;
