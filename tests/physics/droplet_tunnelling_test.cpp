@@ -11,6 +11,7 @@
 #include "platform/core/settings.hpp"
 #include "platform/core/world.hpp"
 #include "platform/physics/rigidbody2d.hpp"
+#include "platform/render/liquid_droplet.hpp"
 #include "platform/resources/resources.hpp"
 #include "platform/time/time.hpp"
 
@@ -20,7 +21,7 @@ namespace {
 // (10 units at 9.81 m/s^2) is 14 m/s; a margin on top.
 constexpr float kFastest = 16.0f;
 
-// Droplets are not swept against other shapes; they must still never pass
+// Droplets are swept against other shapes only in steps that need it; they must never pass
 // through the thinnest things in a level, the game's pins and push gates, at
 // the fastest a level can throw them at one.
 class DropletTunnelling : public ::testing::TestWithParam<const char*> {
@@ -43,7 +44,7 @@ protected:
         EXPECT_TRUE(qe::Resources::Build({{"objects", objects}}, "tunnelling", nullptr, roots));
         std::vector<qe::Rigidbody2D*> drops;
         for (qe::Rigidbody2D* rb : qe::FindObjectsOfType<qe::Rigidbody2D>())
-            if (!rb->continuous) drops.push_back(rb);
+            if (rb->gameObject().GetComponentInChildren<qe::LiquidDroplet>()) drops.push_back(rb);
         for (qe::Rigidbody2D* rb : drops) rb->SetVelocity(velocity);
         return drops;
     }
@@ -63,7 +64,9 @@ TEST_P(DropletTunnelling, NoDropletFallsThroughAPin) {
         qe::World::Get().Step(0.02f);
         for (qe::Rigidbody2D* rb : drops) {
             const qe::Vec3 p = rb->transform().position();
-            if (std::fabs(p.x - 0.08f) < 1.0f) ASSERT_GT(p.y, 0.0f) << "through the pin at frame " << frame;
+            if (std::fabs(p.x - 0.08f) < 1.0f) {
+                ASSERT_GT(p.y, 0.0f) << "through the pin at frame " << frame;
+            }
         }
     }
 }
@@ -80,7 +83,9 @@ TEST_P(DropletTunnelling, NoDropletIsThrownThroughAPushGate) {
         qe::World::Get().Step(0.02f);
         for (qe::Rigidbody2D* rb : drops) {
             const qe::Vec3 p = rb->transform().position();
-            if (std::fabs(p.y) < 0.9f) ASSERT_LT(p.x, 0.0f) << "through the gate at frame " << frame;
+            if (std::fabs(p.y) < 0.9f) {
+                ASSERT_LT(p.x, 0.0f) << "through the gate at frame " << frame;
+            }
         }
     }
 }

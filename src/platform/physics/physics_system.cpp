@@ -862,10 +862,11 @@ float Reach(const b2Body& b) {
 // which with a thousand droplets costs more than the step itself. It is only
 // needed where a body could cross a static or kinematic shape (a thin pin)
 // within one step without ever overlapping it past its middle, so it runs
-// only in steps where some body could; a body that is not continuous
-// (droplets) has its speed capped instead, and only beside such a shape.
+// only in steps where some body is that fast right beside such a shape.
 // Droplets never need it against each other: Box2D skips dynamic pairs.
-bool PhysicsSystem::PrepareContinuous(float dt) {
+// (Capping droplet speeds instead was tried: it changes how shipped levels
+// play out.)
+bool PhysicsSystem::StepNeedsContinuous(float dt) const {
     // A quarter short of the distance that could cross, for the solver's slop and rounding.
     constexpr float kSafety = 0.75f;
     constexpr float kNone = std::numeric_limits<float>::max();
@@ -885,7 +886,6 @@ bool PhysicsSystem::PrepareContinuous(float dt) {
     }
     if (thinHalf == kNone || dt <= 0) return false;  // nothing to pass through
     const float gravity = world_->GetGravity().Length() * dt;
-    bool needed = false;
     for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {
         if (b->GetType() != b2_dynamicBody || !b->IsEnabled() || !b->IsAwake()) continue;
         if (b->IsBullet()) return true;
@@ -921,16 +921,9 @@ bool PhysicsSystem::PrepareContinuous(float dt) {
         world_->QueryAABB(&query, box);
         nearHalf = query.nearHalf;
         if (nearHalf == kNone) continue;  // only thick shapes nearby: the step cannot carry it through
-        const auto* rb = reinterpret_cast<const Rigidbody2D*>(b->GetUserData().pointer);
-        if (rb && !rb->continuous) {
-            const float safe = std::max(0.0f, kSafety * (ownHalf + nearHalf) / dt - pull);
-            const b2Vec2 v = b->GetLinearVelocity();
-            if (v.Length() > safe) b->SetLinearVelocity((safe / v.Length()) * v);
-            continue;
-        }
-        needed = true;
+        return true;
     }
-    return needed;
+    return false;
 }
 
 void PhysicsSystem::FixedStep(float dt) {
@@ -944,7 +937,7 @@ void PhysicsSystem::FixedStep(float dt) {
     // Box2D would only look for them after this step's solve, a step late.
     const_cast<b2ContactManager&>(world_->GetContactManager()).FindNewContacts();
 
-    world_->SetContinuousPhysics(PrepareContinuous(dt));
+    world_->SetContinuousPhysics(StepNeedsContinuous(dt));
     stepping_ = true;
     world_->Step(dt, velocityIterations, positionIterations);
     stepping_ = false;

@@ -125,7 +125,7 @@ private:
     void WriteBack(Rigidbody2D& rb);
     void UpdateLock(Rigidbody2D& rb);
     void RefilterObject(GameObject& obj);
-    bool PrepareContinuous(float dt);
+    bool StepNeedsContinuous(float dt) const;
     void WakeOverlapping(b2Body& body);
 
     std::unique_ptr<b2World> world_;

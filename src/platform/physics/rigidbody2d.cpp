@@ -20,8 +20,7 @@ void Rigidbody2D::Describe(Describer<Rigidbody2D>& d) {
         .Field("freezePositionX", &Rigidbody2D::freezePositionX)
         .Field("freezePositionY", &Rigidbody2D::freezePositionY)
         .Field("freezeRotation", &Rigidbody2D::freezeRotation)
-        .Field("simulated", &Rigidbody2D::simulated)
-        .Field("continuous", &Rigidbody2D::continuous);
+        .Field("simulated", &Rigidbody2D::simulated);
     d.Op("AddForce", &Rigidbody2D::AddForceXY)
         .Op("AddImpulse", &Rigidbody2D::AddImpulseXY)
         .Op("AddTorque", &Rigidbody2D::AddTorqueF)
@@ -32,23 +31,15 @@ void Rigidbody2D::Describe(Describer<Rigidbody2D>& d) {
         .Op("Sleep", &Rigidbody2D::Sleep);
 }
 
-Rigidbody2D::Rigidbody2D() {
-    PhysicsSystem::Get();
-}
+Rigidbody2D::Rigidbody2D() { PhysicsSystem::Get(); }
 
 Rigidbody2D::~Rigidbody2D() {
     if (body_ && PhysicsSystem::Alive()) PhysicsSystem::Get().RemoveBody(*this);
 }
 
-void Rigidbody2D::OnEnable() {
-    PhysicsSystem::Get().AddBody(*this);
-}
-void Rigidbody2D::OnDisable() {
-    PhysicsSystem::Get().RemoveBody(*this);
-}
-void Rigidbody2D::OnDestroy() {
-    PhysicsSystem::Get().RemoveBody(*this);
-}
+void Rigidbody2D::OnEnable() { PhysicsSystem::Get().AddBody(*this); }
+void Rigidbody2D::OnDisable() { PhysicsSystem::Get().RemoveBody(*this); }
+void Rigidbody2D::OnDestroy() { PhysicsSystem::Get().RemoveBody(*this); }
 
 void Rigidbody2D::SetBodyType(RigidbodyType2D t) {
     bodyType = t;
@@ -68,26 +59,20 @@ void Rigidbody2D::SetVelocity(Vec2 v) {
 
 void Rigidbody2D::AddForce(Vec2 f, ForceMode2D mode) {
     if (!body_) return;
-    if (mode == ForceMode2D::Impulse)
-        body_->ApplyLinearImpulseToCenter({f.x, f.y}, true);
-    else
-        body_->ApplyForceToCenter({f.x, f.y}, true);
+    if (mode == ForceMode2D::Impulse) body_->ApplyLinearImpulseToCenter({f.x, f.y}, true);
+    else body_->ApplyForceToCenter({f.x, f.y}, true);
 }
 
 void Rigidbody2D::AddForceAtPosition(Vec2 f, Vec2 p, ForceMode2D mode) {
     if (!body_) return;
-    if (mode == ForceMode2D::Impulse)
-        body_->ApplyLinearImpulse({f.x, f.y}, {p.x, p.y}, true);
-    else
-        body_->ApplyForce({f.x, f.y}, {p.x, p.y}, true);
+    if (mode == ForceMode2D::Impulse) body_->ApplyLinearImpulse({f.x, f.y}, {p.x, p.y}, true);
+    else body_->ApplyForce({f.x, f.y}, {p.x, p.y}, true);
 }
 
 void Rigidbody2D::AddTorque(float t, ForceMode2D mode) {
     if (!body_) return;
-    if (mode == ForceMode2D::Impulse)
-        body_->ApplyAngularImpulse(t, true);
-    else
-        body_->ApplyTorque(t, true);
+    if (mode == ForceMode2D::Impulse) body_->ApplyAngularImpulse(t, true);
+    else body_->ApplyTorque(t, true);
 }
 
 void Rigidbody2D::MovePosition(Vec2 p) {
@@ -108,9 +93,7 @@ void Rigidbody2D::Sleep() {
     if (body_) body_->SetAwake(false);
 }
 
-bool Rigidbody2D::IsAwake() const {
-    return body_ && body_->IsAwake();
-}
+bool Rigidbody2D::IsAwake() const { return body_ && body_->IsAwake(); }
 
 Vec2 Rigidbody2D::position() const {
     if (!body_) return transform().position().xy();
@@ -118,9 +101,7 @@ Vec2 Rigidbody2D::position() const {
     return {p.x, p.y};
 }
 
-float Rigidbody2D::rotation() const {
-    return body_ ? body_->GetAngle() * kRad2Deg : transform().rotation();
-}
+float Rigidbody2D::rotation() const { return body_ ? body_->GetAngle() * kRad2Deg : transform().rotation(); }
 
 Vec2 Rigidbody2D::worldCenterOfMass() const {
     if (!body_) return position();

@@ -36,10 +36,6 @@ public:
     bool freezePositionY = false;
     bool freezeRotation = false;
     bool simulated = true;  // off: the body leaves the simulation and its contacts end
-    // Off (droplets, by the thousand): never swept against other shapes;
-    // instead its speed is capped in a step that would carry it through a
-    // thin static or kinematic shape close by.
-    bool continuous = true;
 
     static void Describe(Describer<Rigidbody2D>& d);
 
@@ -86,17 +82,17 @@ private:
     };
 
     Applied Snapshot() const {
-        return {bodyType,        gravityScale,    mass,           linearDrag, angularDrag,
-                freezePositionX, freezePositionY, freezeRotation, simulated};
+        return {bodyType, gravityScale, mass, linearDrag, angularDrag, freezePositionX, freezePositionY, freezeRotation,
+                simulated};
     }
 
     b2Body* body_ = nullptr;
     b2Joint* lock_ = nullptr;  // holds frozen axes against the ground body
     std::vector<Collider2D*> colliders_;
     Applied applied_;
-    Vec2 readVelocity_;  // what the last step wrote into velocity
+    Vec2 readVelocity_;           // what the last step wrote into velocity
     float readAngularVelocity_ = 0;
-    Vec2 writtenPos_;  // transform pose after the last write-back
+    Vec2 writtenPos_;             // transform pose after the last write-back
     float writtenRot_ = 0;
     Vec2 moveTarget_;
     float moveRotTarget_ = 0;
