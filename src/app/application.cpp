@@ -5,14 +5,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "app/script_driver.hpp"
 #include "flow/heart_clock.hpp"
-#include "progress/keysave.hpp"
-#include "progress/progress_boot.hpp"
 #include "platform/anim/skeleton_drawing.hpp"
 #include "platform/audio/audio_clip.hpp"
 #include "platform/audio/audio_system.hpp"
@@ -31,6 +29,8 @@
 #include "platform/time/clock.hpp"
 #include "platform/time/random.hpp"
 #include "platform/time/time.hpp"
+#include "progress/keysave.hpp"
+#include "progress/progress_boot.hpp"
 
 namespace quillo {
 
@@ -111,8 +111,10 @@ bool Application::Init(const CommandLine& cl) {
     input_->SetWorldPicker(picker_.get());
     qe::PhysicsDebugShapes::Install(*render_);
     qe::AudioSystem::Get().Init();
-    // Every clip in memory before the first frame: none is read or synthesised when it first plays.
-    qe::AudioClip::PreloadAll();
+    // Every clip in memory before the first frame: none is read or synthesised
+    // when it first plays. Headless runs are silent and short: they read the
+    // baked clips they use as they go.
+    if (!headless_) qe::AudioClip::PreloadAll();
     WireDriverHooks();
 
     qe::SceneManager::SetBuilder([](int index, const std::string& name) {
@@ -171,8 +173,12 @@ void Application::WireDriverHooks() {
     h.setNetwork = [](bool online) { qe::Network::SetOverride(online); };
     qe::InputSystem* input = input_.get();
     qe::RenderSystem* render = render_.get();
-    h.pointerDown = [input](qe::Vec2 ref) { input->InjectPointerDown(qe::InputSystem::ReferenceToScreen(ref)); };
-    h.pointerMove = [input](qe::Vec2 ref) { input->InjectPointerMove(qe::InputSystem::ReferenceToScreen(ref)); };
+    h.pointerDown = [input](qe::Vec2 ref) {
+        input->InjectPointerDown(qe::InputSystem::ReferenceToScreen(ref));
+    };
+    h.pointerMove = [input](qe::Vec2 ref) {
+        input->InjectPointerMove(qe::InputSystem::ReferenceToScreen(ref));
+    };
     h.pointerUp = [input](qe::Vec2 ref) { input->InjectPointerUp(qe::InputSystem::ReferenceToScreen(ref)); };
     h.screenPointOf = [](qe::GameObject& go) -> std::optional<qe::Vec2> {
         return qe::InputSystem::ScreenToReference(qe::InputSystem::ScreenPointOf(go));

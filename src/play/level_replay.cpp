@@ -163,6 +163,7 @@ qe::GameObject* SpawnLevel(const Json& doc, const std::string& levelFile, std::s
 class Player final {
 public:
     ReplayResult result;
+    std::function<void()> afterFrame;
 
     bool Decided() const { return result.won || result.lost || !result.error.empty(); }
 
@@ -173,6 +174,7 @@ public:
             result.frames = frames_;
             result.seconds = double(frames_) / kFps;
             Look();
+            if (afterFrame) afterFrame();
         }
     }
 
@@ -284,6 +286,7 @@ ReplayResult LevelReplay::Run(const std::string& levelFile, const Json& actions,
     if (!out.error.empty()) return out;
     if (!SpawnLevel(doc, levelFile, out.error)) return out;
     Player player;
+    player.afterFrame = options.afterFrame;
     for (const Json& a : actions) {
         if (player.Decided()) break;
         player.Act(a);

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -13,6 +14,8 @@ struct ReplayOptions {
     std::string dataDir;
     // Rasterise every frame, as a window does; the outcome must not depend on it.
     bool drawEveryFrame = false;
+    // Called after every frame from the first action on (benchmarks time frames with it).
+    std::function<void()> afterFrame;
 };
 
 struct ReplayBody {

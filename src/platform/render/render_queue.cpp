@@ -216,12 +216,18 @@ void RenderQueue::Custom(SortKey key, std::function<void(SDL_Renderer*)> draw) {
     AddItem(key, nullptr, 0, 0, 0, 0, int(customs_.size()) - 1);
 }
 
-void RenderQueue::Draw(SDL_Renderer* renderer) {
+void RenderQueue::Sort() {
+    if (sorted_) return;
+    sorted_ = true;
     std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
         if (DrawsBefore(a.key, b.key)) return true;
         if (DrawsBefore(b.key, a.key)) return false;
         return a.seq < b.seq;
     });
+}
+
+void RenderQueue::Draw(SDL_Renderer* renderer) {
+    Sort();
     for (const Item& it : items_) {
         if (it.custom >= 0) {
             if (customs_[size_t(it.custom)]) customs_[size_t(it.custom)](renderer);

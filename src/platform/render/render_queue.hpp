@@ -62,6 +62,8 @@ public:
     void Custom(SortKey key, std::function<void(SDL_Renderer*)> draw);
 
     void Draw(SDL_Renderer* renderer);
+    // Puts the items in draw order (Draw does it too).
+    void Sort();
     size_t itemCount() const { return items_.size(); }
     // Off: every quad goes through geometry (comparisons of the two paths).
     void SetRectCopies(bool on) { rectCopies_ = on; }
@@ -93,6 +95,7 @@ private:
     std::vector<std::function<void(SDL_Renderer*)>> customs_;
     std::vector<Copy> copies_;
     bool rectCopies_ = true;
+    bool sorted_ = false;
 };
 
 }  // namespace qe

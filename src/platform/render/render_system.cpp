@@ -177,10 +177,7 @@ void RenderSystem::RemoveWorldDrawSource(int id) {
     std::erase_if(sources_, [id](const auto& s) { return s.first == id; });
 }
 
-void RenderSystem::DrawWorld() {
-    Camera* cam = Camera::main();
-    if (!cam) return;
-    RenderQueue q(cam, Screen::size());
+void RenderSystem::GatherWorld(RenderQueue& q) {
     q.SetRectCopies(rectCopies_);
     auto renderers = WorldRenderer::Active();  // copy: a Submit must not invalidate the walk
     for (WorldRenderer* r : renderers)
@@ -199,8 +196,24 @@ void RenderSystem::DrawWorld() {
         q.Triangles(p.key, r->texture, p.points.data(), uvs.data(), int(p.points.size()), p.indices.data(),
                     int(p.indices.size()), p.color);
     }
+}
+
+void RenderSystem::DrawWorld() {
+    Camera* cam = Camera::main();
+    if (!cam) return;
+    RenderQueue q(cam, Screen::size());
+    GatherWorld(q);
     q.Draw(renderer_);
     debug_.Draw(renderer_, q);
+}
+
+size_t RenderSystem::BuildWorldDrawList() {
+    Camera* cam = Camera::main();
+    if (!cam || !renderer_) return 0;
+    RenderQueue q(cam, Screen::size());
+    GatherWorld(q);
+    q.Sort();
+    return q.itemCount();
 }
 
 void RenderSystem::DrawFrame() {

@@ -40,6 +40,9 @@ public:
     void Render();
     // Draws the frame into the back buffer without presenting.
     void DrawFrame();
+    // Gathers and sorts the world pass as a frame would, without rasterising
+    // it; the number of items (benchmarks of the engine's own frame work).
+    size_t BuildWorldDrawList();
     // Writes the current frame as PNG (drawn first unless this frame was drawn
     // headless already; a presented back buffer is undefined). False with a log line on failure.
     bool Screenshot(const std::string& path);
@@ -101,6 +104,7 @@ public:
 private:
     void UpdateSize();
     void DrawWorld();
+    void GatherWorld(RenderQueue& q);
     struct PendingTriangles {
         std::string region;
         std::vector<Vec2> points, uvs;
