@@ -20,6 +20,7 @@
 #include "app/application.hpp"
 #include "app/command_line.hpp"
 #include "platform/core/log.hpp"
+#include "platform/render/render_system.hpp"
 
 extern char** environ;
 namespace fs = std::filesystem;
@@ -80,27 +81,33 @@ int main(int argc, char** argv) {
                 start * 1e3, bare * 1e3, start / bare);
     std::fflush(stdout);
 
-    // The map's first frame against its ordinary frames, in this process.
+    // The map's first frame against its ordinary frames, in this process:
+    // straight after start-up, and after the atlas preload has finished (what
+    // a boot scene's loading bar waits for before it opens the map).
     qe::SetLogEcho(false);
-    quillo::CommandLine cl;
-    cl.dataDir = (dir / "map").string();
-    if (!quillo::Application::Get().Init(cl)) {
-        std::printf("the game did not start\n");
-        return 1;
+    for (bool preloaded : {false, true}) {
+        quillo::CommandLine cl;
+        cl.dataDir = (dir / (preloaded ? "map2" : "map1")).string();
+        if (!quillo::Application::Get().Init(cl)) {
+            std::printf("the game did not start\n");
+            return 1;
+        }
+        if (preloaded && qe::RenderSystem::Instance())
+            qe::RenderSystem::Instance()->textures().FinishPreload();
+        std::vector<double> frames;
+        for (int i = 0; i < 120; ++i) {
+            const auto t0 = Clock::now();
+            quillo::Application::Get().Iterate();
+            frames.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        }
+        quillo::Application::Get().Shutdown();
+        std::vector<double> later(frames.begin() + 60, frames.end());
+        std::sort(later.begin(), later.end());
+        const double ordinary = later[later.size() / 2];
+        std::printf("first map frame %s: %.2f ms, ordinary map frame %.2f ms = %.2fx (aim <= 2x)\n",
+                    preloaded ? "after the preload finished" : "right after start-up", frames[0], ordinary,
+                    frames[0] / ordinary);
     }
-    std::vector<double> frames;
-    for (int i = 0; i < 120; ++i) {
-        const auto t0 = Clock::now();
-        quillo::Application::Get().Iterate();
-        frames.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-    }
-    quillo::Application::Get().Shutdown();
-    const double first = frames[0];
-    std::vector<double> later(frames.begin() + 60, frames.end());
-    std::sort(later.begin(), later.end());
-    const double ordinary = later[later.size() / 2];
-    std::printf("first map frame %.2f ms, ordinary map frame %.2f ms = %.2fx (aim <= 2x)\n", first, ordinary,
-                first / ordinary);
     fs::remove_all(dir);
     return 0;
 }
