@@ -36,8 +36,7 @@ constexpr Wall kReactor = {0, 0.4f, 2.5f, 0.4f};
 
 b2Vec2 DropletStart(int i) {
     const int perRow = 25;
-    return {-2.3f + 0.19f * float(i % perRow) + 0.02f * float((i / perRow) % 2),
-            0.3f + 0.19f * float(i / perRow)};
+    return {-2.3f + 0.19f * float(i % perRow) + 0.02f * float((i / perRow) % 2), 0.3f + 0.19f * float(i / perRow)};
 }
 
 // Counts the trigger calls a droplet gets, as a droplet's script would look at them.
@@ -51,11 +50,11 @@ public:
 
 void BuildEngineScene() {
     qe::SetLogEcho(false);
-    qe::Settings::SetForTest(
-        nlohmann::json{{"physics",
-                        {{"layerNames", {{"Reactor", kReactorLayer}, {"Droplet", kDropletLayer}}},
-                         {"collidesOnlyWith", {{"Droplet", {"Default", "Droplet", "Reactor"}}}},
-                         {"triggersOnlyWith", {{"Droplet", {"Reactor"}}}}}}});
+    qe::Settings::SetForTest(nlohmann::json{
+        {"physics",
+         {{"layerNames", {{"Reactor", kReactorLayer}, {"Droplet", kDropletLayer}}},
+          {"collidesOnlyWith", {{"Droplet", {"Default", "Droplet", "Reactor"}}}},
+          {"triggersOnlyWith", {{"Droplet", {"Reactor"}}}}}}});
     qe::World::Get().Reset();
     qe::Time::Reset();
     // As a template loads: fields are set before the components wake, so
@@ -101,8 +100,8 @@ void BM_EngineDroplets(benchmark::State& state) {
         contacts += size_t(qe::PhysicsSystem::Get().world().GetContactCount());
     }
     const double steps = double(state.iterations()) * kStepsPerIteration;
-    state.counters["timePerStep"] = benchmark::Counter(
-        steps, benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
+    state.counters["timePerStep"] = benchmark::Counter(steps, benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
+                                                   benchmark::Counter::kIs1000);
     state.counters["triggerCalls/step"] = double(TriggerCounter::calls) / steps;
     state.counters["pairsAtEnd"] = double(pairs) / double(state.iterations());
     state.counters["contactsAtEnd"] = double(contacts) / double(state.iterations());
@@ -183,8 +182,8 @@ void BM_BareDroplets(benchmark::State& state) {
         state.ResumeTiming();
     }
     const double steps = double(state.iterations()) * kStepsPerIteration;
-    state.counters["timePerStep"] = benchmark::Counter(
-        steps, benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
+    state.counters["timePerStep"] = benchmark::Counter(steps, benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
+                                                   benchmark::Counter::kIs1000);
     state.counters["contactsAtEnd"] = double(contacts) / double(state.iterations());
 }
 

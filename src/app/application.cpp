@@ -5,12 +5,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <optional>
 
 #include "app/script_driver.hpp"
 #include "flow/heart_clock.hpp"
+#include "progress/keysave.hpp"
+#include "progress/progress_boot.hpp"
 #include "platform/anim/skeleton_drawing.hpp"
 #include "platform/audio/audio_clip.hpp"
 #include "platform/audio/audio_system.hpp"
@@ -29,8 +31,6 @@
 #include "platform/time/clock.hpp"
 #include "platform/time/random.hpp"
 #include "platform/time/time.hpp"
-#include "progress/keysave.hpp"
-#include "progress/progress_boot.hpp"
 
 namespace quillo {
 
@@ -173,12 +173,8 @@ void Application::WireDriverHooks() {
     h.setNetwork = [](bool online) { qe::Network::SetOverride(online); };
     qe::InputSystem* input = input_.get();
     qe::RenderSystem* render = render_.get();
-    h.pointerDown = [input](qe::Vec2 ref) {
-        input->InjectPointerDown(qe::InputSystem::ReferenceToScreen(ref));
-    };
-    h.pointerMove = [input](qe::Vec2 ref) {
-        input->InjectPointerMove(qe::InputSystem::ReferenceToScreen(ref));
-    };
+    h.pointerDown = [input](qe::Vec2 ref) { input->InjectPointerDown(qe::InputSystem::ReferenceToScreen(ref)); };
+    h.pointerMove = [input](qe::Vec2 ref) { input->InjectPointerMove(qe::InputSystem::ReferenceToScreen(ref)); };
     h.pointerUp = [input](qe::Vec2 ref) { input->InjectPointerUp(qe::InputSystem::ReferenceToScreen(ref)); };
     h.screenPointOf = [](qe::GameObject& go) -> std::optional<qe::Vec2> {
         return qe::InputSystem::ScreenToReference(qe::InputSystem::ScreenPointOf(go));

@@ -41,10 +41,9 @@ public:
     static ReplayResult Run(const std::string& levelFile, const nlohmann::json& actions,
                             const ReplayOptions& options = {});
     // The level as the player first sees it, drawn headless to a PNG at the options' size.
-    static bool Thumbnail(const std::string& levelFile, const std::string& pngPath,
-                          const ReplayOptions& options, std::string& error);
-    // A top-level list of the level file ("solution", "wrongOrder"); false with error when absent or
-    // malformed.
+    static bool Thumbnail(const std::string& levelFile, const std::string& pngPath, const ReplayOptions& options,
+                          std::string& error);
+    // A top-level list of the level file ("solution", "wrongOrder"); false with error when absent or malformed.
     static bool ReadActions(const std::string& levelFile, const std::string& key, nlohmann::json& actions,
                             std::string& error);
 };
