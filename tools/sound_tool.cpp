@@ -1,10 +1,12 @@
 // quillo-sound: listen to the procedural sounds without running the game.
 //   quillo-sound list                 names defined in assets/audio/sounds.json
 //   quillo-sound render NAME OUT.wav  renders that definition to a WAV file
+//   quillo-sound bake DIR             renders every definition into DIR for the game (the build does this)
 // QUILLO_ASSETS points it at another asset folder.
 #include <cstdio>
 #include <string>
 
+#include "platform/audio/baked_sounds.hpp"
 #include "platform/audio/sound_bank.hpp"
 #include "platform/audio/synth.hpp"
 #include "platform/core/log.hpp"
@@ -15,7 +17,8 @@ namespace {
 int Usage() {
     std::fprintf(stderr,
                  "usage: quillo-sound list\n"
-                 "       quillo-sound render NAME OUT.wav\n");
+                 "       quillo-sound render NAME OUT.wav\n"
+                 "       quillo-sound bake DIR\n");
     return 2;
 }
 
@@ -28,6 +31,7 @@ int main(int argc, char** argv) {
         for (const std::string& n : qe::SoundBank::Names()) std::printf("%s\n", n.c_str());
         return 0;
     }
+    if (cmd == "bake" && argc == 3) return qe::BakedSounds::Bake(argv[2]) ? 0 : 1;
     if (cmd == "render" && argc == 4) {
         const std::string name = argv[2];
         const nlohmann::json* def = qe::SoundBank::Find(name);

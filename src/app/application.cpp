@@ -14,6 +14,7 @@
 #include "progress/keysave.hpp"
 #include "progress/progress_boot.hpp"
 #include "platform/anim/skeleton_drawing.hpp"
+#include "platform/audio/audio_clip.hpp"
 #include "platform/audio/audio_system.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/scene_manager.hpp"
@@ -72,6 +73,7 @@ bool Application::BuildStartScene(const std::string& scene) {
 
 bool Application::Init(const CommandLine& cl) {
     headless_ = cl.headless;
+    drawEveryFrame_ = cl.drawEveryFrame;
     if (headless_) {
         // No display and no speakers: keep SDL from probing for them.
         setenv("SDL_VIDEODRIVER", "dummy", 0);
@@ -109,6 +111,10 @@ bool Application::Init(const CommandLine& cl) {
     input_->SetWorldPicker(picker_.get());
     qe::PhysicsDebugShapes::Install(*render_);
     qe::AudioSystem::Get().Init();
+    // Every clip in memory before the first frame: none is read or synthesised
+    // when it first plays. Headless runs are silent and short: they read the
+    // baked clips they use as they go.
+    if (!headless_) qe::AudioClip::PreloadAll();
     WireDriverHooks();
 
     qe::SceneManager::SetBuilder([](int index, const std::string& name) {
@@ -202,7 +208,8 @@ void Application::Iterate() {
         lastTicks_ = now;
     }
     qe::World::Get().Step(dt);
-    if (render_) render_->Render();
+    // Nobody sees a headless frame: a screenshot or pixel read draws it on demand.
+    if (render_ && (!headless_ || drawEveryFrame_)) render_->Render();
 }
 
 void Application::SetPaused(bool paused) {

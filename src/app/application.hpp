@@ -19,7 +19,9 @@ class PhysicsWorldPicker;
 namespace quillo {
 
 // The running game: start-up, one frame per Iterate(), shutdown. Windowed runs
-// take real frame times; headless runs a fixed 1/60 s per frame.
+// take real frame times; headless runs a fixed 1/60 s per frame and rasterises
+// only when someone looks (a screenshot, a pixel read), unless told to draw
+// every frame.
 class Application {
 public:
     static Application& Get();
@@ -48,6 +50,7 @@ private:
     void PumpEvents();
     void WireDriverHooks();
     bool headless_ = false;
+    bool drawEveryFrame_ = false;
     bool quitRequested_ = false;
     bool paused_ = false;
     bool initialised_ = false;

@@ -9,6 +9,7 @@ std::string UsageText() {
     return "usage: quillo [options]\n"
            "  --help                 show this text\n"
            "  --headless             run without a window, 1/60 s per frame\n"
+           "  --draw-every-frame     headless: draw every frame, not only for screenshots\n"
            "  --data-dir DIR         folder of the player's data (preferences, analytics)\n"
            "  --seed N               seed of the random source\n"
            "  --clock TIME           start the wall clock at local TIME (YYYY-MM-DDTHH:MM:SS)\n"
@@ -32,6 +33,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         const std::string& a = args[i];
         if (a == "--help" || a == "-h") cl.help = true;
         else if (a == "--headless") cl.headless = true;
+        else if (a == "--draw-every-frame") cl.drawEveryFrame = true;
         else if (a == "--data-dir") cl.dataDir = value(i, a);
         else if (a == "--clock") cl.clock = value(i, a);
         else if (a == "--settings") cl.settings = value(i, a);

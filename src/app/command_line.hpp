@@ -9,6 +9,7 @@ namespace quillo {
 struct CommandLine {
     bool help = false;
     bool headless = false;
+    bool drawEveryFrame = false;  // headless: rasterise every frame, not only for screenshots
     std::string dataDir;      // empty: the platform's preference folder
     std::optional<uint64_t> seed;
     std::string clock;        // "YYYY-MM-DDTHH:MM:SS" local time to start from

@@ -361,7 +361,8 @@ void CanvasManager::ChooseBackground() {
     qe::RenderSystem* render = qe::RenderSystem::Instance();
     if (!bg || !render) return;
     const std::string name = "bg" + std::to_string(BackgroundFor(indexlevelplay));
-    if (render->textures().Find(name)) bg->SetSprite(name);  // a missing picture keeps the old one
+    // A missing picture keeps the old one; a known region is not decoded just to be checked.
+    if (render->textures().Has(name) || render->textures().Find(name)) bg->SetSprite(name);
 }
 
 bool CanvasManager::Spawn(int levelIndexForManager) {

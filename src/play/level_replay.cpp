@@ -17,6 +17,8 @@
 #include "platform/core/log.hpp"
 #include "platform/core/scene_manager.hpp"
 #include "platform/core/world.hpp"
+#include "platform/physics/physics_system.hpp"
+#include "platform/physics/rigidbody2d.hpp"
 #include "platform/resources/resources.hpp"
 #include "platform/services/network.hpp"
 #include "platform/time/time.hpp"
@@ -77,6 +79,7 @@ public:
         qe::Resources::ClearCache();
         CommandLine cl;
         cl.headless = headless;
+        cl.drawEveryFrame = o.drawEveryFrame;
         cl.dataDir = dir_;
         // No start scene: the game starts as a player's does (start-up steps, then the map).
         cl.width = o.width;
@@ -161,6 +164,7 @@ qe::GameObject* SpawnLevel(const Json& doc, const std::string& levelFile, std::s
 class Player final {
 public:
     ReplayResult result;
+    std::function<void()> afterFrame;
 
     bool Decided() const { return result.won || result.lost || !result.error.empty(); }
 
@@ -168,8 +172,10 @@ public:
         for (int i = 0; i < n && !Decided(); ++i) {
             Application::Get().Iterate();
             ++frames_;
+            result.frames = frames_;
             result.seconds = double(frames_) / kFps;
             Look();
+            if (afterFrame) afterFrame();
         }
     }
 
@@ -302,11 +308,17 @@ ReplayResult LevelReplay::Run(const std::string& levelFile, const Json& actions,
     if (!out.error.empty()) return out;
     if (!SpawnLevel(doc, levelFile, out.error)) return out;
     Player player;
+    player.afterFrame = options.afterFrame;
     for (const Json& a : actions) {
         if (player.Decided()) break;
         player.Act(a);
     }
     player.Frames(FramesFor(options.timeLimit));
+    if (CanvasManager* hub = CanvasManager::Instance) player.result.stars = hub->starGetinLevel;
+    for (qe::Rigidbody2D* rb : qe::PhysicsSystem::Get().bodies()) {
+        const qe::Vec3 p = rb->transform().position();
+        player.result.bodies.push_back({rb->gameObject().name, p.x, p.y, rb->transform().rotation()});
+    }
     if (!player.result.error.empty()) {
         player.result.won = player.result.lost = false;
         qe::LogError("replay " + levelFile + ": " + player.result.error);

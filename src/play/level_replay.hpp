@@ -1,6 +1,8 @@
 #pragma once
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 namespace quillo {
 
@@ -10,6 +12,15 @@ struct ReplayOptions {
     int width = 540, height = 960;
     // Where the throwaway preference store lives; empty: a fresh folder under the temp dir.
     std::string dataDir;
+    // Rasterise every frame, as a window does; the outcome must not depend on it.
+    bool drawEveryFrame = false;
+    // Called after every frame from the first action on (benchmarks time frames with it).
+    std::function<void()> afterFrame;
+};
+
+struct ReplayBody {
+    std::string name;
+    float x = 0, y = 0, rotation = 0;
 };
 
 struct ReplayResult {
@@ -17,6 +28,9 @@ struct ReplayResult {
     bool lost = false;
     double seconds = 0;  // game time from the first action to the outcome (or the end)
     std::string error;   // the run could not be made (bad file, bad action); won and lost are false
+    int frames = 0;      // frames played from the first action
+    int stars = 0;       // stars the hub counted in the level when the run stopped
+    std::vector<ReplayBody> bodies;  // every body in the world when the run stopped, in world order
 };
 
 // Plays a level file headless inside the real map-and-gameplay scene, with

@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "platform/audio/audio_system.hpp"
+#include "platform/audio/baked_sounds.hpp"
 #include "platform/audio/sound_bank.hpp"
 #include "platform/audio/synth.hpp"
 #include "platform/core/log.hpp"
@@ -141,7 +142,8 @@ AudioClip* AudioClip::Decode(const std::string& name, AudioClip* into) {
         LogError("audio: cannot decode " + path + " (" + err + ")");
     }
     if (const nlohmann::json* def = safeName ? SoundBank::Find(name) : nullptr) {
-        std::vector<int16_t> pcm = Synth::Render(*def, name);
+        std::vector<int16_t> pcm;
+        if (!BakedSounds::Read(name, *def, pcm)) pcm = Synth::Render(*def, name);
         if (!pcm.empty()) return store(std::move(pcm), "synth", false);
         LogError("audio: definition of '" + name + "' renders no sound");
     } else {
@@ -150,6 +152,13 @@ AudioClip* AudioClip::Decode(const std::string& name, AudioClip* into) {
     }
     if (!into) cache.clips[name] = nullptr;
     return into;
+}
+
+int AudioClip::PreloadAll() {
+    int ready = 0;
+    for (const std::string& name : SoundBank::Names())
+        if (Load(name)) ++ready;
+    return ready;
 }
 
 AudioClip* AudioClip::Create(const std::string& name, std::vector<int16_t> samples) {

@@ -12,7 +12,7 @@ namespace qe {
 
 // A sound held in memory as 16-bit stereo PCM at 44100 Hz.
 class AudioClip final {
-  public:
+public:
     AudioClip(std::string name, std::vector<int16_t> samples, std::string source);
     ~AudioClip();
     AudioClip(const AudioClip&) = delete;
@@ -24,6 +24,9 @@ class AudioClip final {
     // Pointers stay valid until ClearCache, the asset root changes, or Create
     // replaces that name.
     static AudioClip* Load(const std::string& name);
+    // Loads every defined clip into the cache (start-up), so none is read or
+    // synthesised when it first plays. Returns how many are ready.
+    static int PreloadAll();
     // Puts a clip made in code into the cache under that name.
     static AudioClip* Create(const std::string& name, std::vector<int16_t> samples);
     // Stops everything that plays and empties the cache.
@@ -44,7 +47,7 @@ class AudioClip final {
     // The mixer chunk, made on first use; null while no device is open or the clip is empty.
     Mix_Chunk* Chunk();
 
-  private:
+private:
     static AudioClip* Decode(const std::string& name, AudioClip* into);
     void FreeChunks();
     std::string name_;

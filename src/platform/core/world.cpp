@@ -70,7 +70,9 @@ void World::RefreshActiveState(GameObject& root) {
     for (Transform* ch : children) RefreshActiveState(ch->gameObject());
 }
 
-void World::BeginAwakeBatch() { ++awakeBatch_; }
+void World::BeginAwakeBatch() {
+    ++awakeBatch_;
+}
 
 void World::EndAwakeBatch() {
     if (awakeBatch_ == 0 || --awakeBatch_ > 0) return;
@@ -114,14 +116,21 @@ void World::RunStarts() {
 
 namespace {
 double gFixedAccumulator = 0;
-constexpr int kMaxFixedStepsPerFrame = 8;
 }  // namespace
 
 void World::RunFixedSteps() {
     const float dt = Time::fixedDeltaTime();
-    gFixedAccumulator += Time::deltaTime();
+    constexpr int kMax = Time::kMaxFixedStepsPerFrame;
+    if (dt > 0 && gFixedAccumulator + Time::deltaTime() + 1e-9 >= double(kMax + 1) * dt) {
+        // More catch-up than a frame may do: this frame's game time shrinks to
+        // exactly the steps it runs, and nothing is owed to the next frames.
+        Time::SlowFrame(float(double(kMax) * dt - gFixedAccumulator));
+        gFixedAccumulator = double(kMax) * dt;
+    } else {
+        gFixedAccumulator += Time::deltaTime();
+    }
     int steps = 0;
-    while (gFixedAccumulator + 1e-9 >= dt && steps < kMaxFixedStepsPerFrame) {
+    while (gFixedAccumulator + 1e-9 >= dt && steps < kMax) {
         gFixedAccumulator -= dt;
         ++steps;
         Time::BeginFixedStep();
@@ -131,7 +140,7 @@ void World::RunFixedSteps() {
         for (auto* s : systems_) s->FixedStep(dt);
         Time::EndFixedStep();
     }
-    if (steps == kMaxFixedStepsPerFrame && gFixedAccumulator > dt) gFixedAccumulator = 0;  // don't spiral
+    if (gFixedAccumulator < 0) gFixedAccumulator = 0;
 }
 
 void World::RunUpdate() {
@@ -237,7 +246,8 @@ void World::RunSequences(bool endOfFrame) {
 
 void World::Schedule(Component& owner, const std::string& name, float delay, float rate,
                      std::function<void()> fn) {
-    scheduled_.push_back({&owner, owner.Life(), name, Time::time() + std::max(0.0f, delay), rate, std::move(fn)});
+    scheduled_.push_back(
+        {&owner, owner.Life(), name, Time::time() + std::max(0.0f, delay), rate, std::move(fn)});
 }
 
 void World::CancelScheduled(const Component& owner, const std::string* name) {
@@ -412,7 +422,9 @@ void World::Reset() {
 void World::AddSystem(EngineSystem* s) {
     if (std::find(systems_.begin(), systems_.end(), s) == systems_.end()) systems_.push_back(s);
 }
-void World::RemoveSystem(EngineSystem* s) { std::erase(systems_, s); }
+void World::RemoveSystem(EngineSystem* s) {
+    std::erase(systems_, s);
+}
 
 void World::NotifyLayerChanged(GameObject& obj) {
     for (auto* s : systems_) s->OnLayerChanged(obj);

@@ -1,6 +1,7 @@
 #include "platform/physics/physics_system.hpp"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
@@ -16,20 +17,31 @@ bool gSystemAlive = false;
 
 enum Phase { kEnter, kStay, kExit };
 
-Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
-b2Vec2 B2(Vec2 v) { return {v.x, v.y}; }
-Vec2 V2(b2Vec2 v) { return {v.x, v.y}; }
+Collider2D* ColliderOf(b2Fixture* f) {
+    return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
+}
+b2Vec2 B2(Vec2 v) {
+    return {v.x, v.y};
+}
+Vec2 V2(b2Vec2 v) {
+    return {v.x, v.y};
+}
 
 b2BodyType ToB2(RigidbodyType2D t) {
     switch (t) {
-        case RigidbodyType2D::Kinematic: return b2_kinematicBody;
-        case RigidbodyType2D::Static: return b2_staticBody;
-        default: return b2_dynamicBody;
+        case RigidbodyType2D::Kinematic:
+            return b2_kinematicBody;
+        case RigidbodyType2D::Static:
+            return b2_staticBody;
+        default:
+            return b2_dynamicBody;
     }
 }
 
 // Rigid pose (no scale) of a transform, as the body frame.
-Pose2D RigidPose(Vec2 pos, float rotDeg) { return Pose2D::From(pos, rotDeg, {1, 1}); }
+Pose2D RigidPose(Vec2 pos, float rotDeg) {
+    return Pose2D::From(pos, rotDeg, {1, 1});
+}
 
 bool SamePose(const Pose2D& a, const Pose2D& b) {
     return a.a == b.a && a.b == b.b && a.c == b.c && a.d == b.d && a.tx == b.tx && a.ty == b.ty;
@@ -101,8 +113,8 @@ class PhysicsSystem::Filter final : public b2ContactFilter {
 public:
     explicit Filter(PhysicsSystem& s) : s_(s) {}
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
-        return s_.matrix_.Collides(a->GetFilterData().categoryBits, a->IsSensor(), b->GetFilterData().categoryBits,
-                                   b->IsSensor());
+        return s_.matrix_.Collides(a->GetFilterData().categoryBits, a->IsSensor(),
+                                   b->GetFilterData().categoryBits, b->IsSensor());
     }
 
 private:
@@ -169,7 +181,9 @@ void PhysicsSystem::DestroyWorld() {
     ground_ = nullptr;
 }
 
-void PhysicsSystem::OnReset() { DestroyWorld(); }
+void PhysicsSystem::OnReset() {
+    DestroyWorld();
+}
 
 b2Body* PhysicsSystem::groundBody() {
     world();
@@ -188,8 +202,10 @@ void PhysicsSystem::ReloadSettings() {
     auto iterations = [&](const char* key, int& out, int fallback) {
         out = fallback;
         if (auto it = s.find(key); it != s.end()) {
-            if (it->is_number_integer() && it->get<int>() > 0) out = it->get<int>();
-            else LogError(std::string("physics settings: ") + key + " must be a positive integer");
+            if (it->is_number_integer() && it->get<int>() > 0)
+                out = it->get<int>();
+            else
+                LogError(std::string("physics settings: ") + key + " must be a positive integer");
         }
     };
     iterations("velocityIterations", velocityIterations, 8);
@@ -250,7 +266,8 @@ void PhysicsSystem::BeginTouch(b2Contact* contact) {
     Collider2D* b = ColliderOf(contact->GetFixtureB());
     if (!a || !b || a == b) return;
     uint32_t slot = FindPair(a, b);
-    if (slot == kNoPair) slot = NewPair(a, b, contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor());
+    if (slot == kNoPair)
+        slot = NewPair(a, b, contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor());
     Pair& p = pairs_[slot];
     if (p.touching++ == 0 && !p.trigger) {
         Vec2 va = V2(contact->GetFixtureA()->GetBody()->GetLinearVelocity());
@@ -337,7 +354,8 @@ b2Contact* PhysicsSystem::PairContact(uint32_t slot) {
 void PhysicsSystem::CallSide(Collider2D& self, Collider2D& other, int phase, bool trigger, b2Contact* contact,
                              bool selfIsA, uint32_t slot, const Vec2* impact) {
     GameObject* targets[2] = {&self.gameObject(), nullptr};
-    if (Rigidbody2D* rb = self.attachedRb_; rb && &rb->gameObject() != targets[0]) targets[1] = &rb->gameObject();
+    if (Rigidbody2D* rb = self.attachedRb_; rb && &rb->gameObject() != targets[0])
+        targets[1] = &rb->gameObject();
 
     if (!trigger) {
         Collision2D& col = collision_;
@@ -367,15 +385,27 @@ void PhysicsSystem::CallSide(Collider2D& self, Collider2D& other, int phase, boo
             if (c->IsDestroyed() || go->IsDestroyQueued()) continue;
             if (trigger) {
                 switch (phase) {
-                    case kEnter: c->OnTriggerEnter2D(other); break;
-                    case kStay: c->OnTriggerStay2D(other); break;
-                    default: c->OnTriggerExit2D(other); break;
+                    case kEnter:
+                        c->OnTriggerEnter2D(other);
+                        break;
+                    case kStay:
+                        c->OnTriggerStay2D(other);
+                        break;
+                    default:
+                        c->OnTriggerExit2D(other);
+                        break;
                 }
             } else {
                 switch (phase) {
-                    case kEnter: c->OnCollisionEnter2D(collision_); break;
-                    case kStay: c->OnCollisionStay2D(collision_); break;
-                    default: c->OnCollisionExit2D(collision_); break;
+                    case kEnter:
+                        c->OnCollisionEnter2D(collision_);
+                        break;
+                    case kStay:
+                        c->OnCollisionStay2D(collision_);
+                        break;
+                    default:
+                        c->OnCollisionExit2D(collision_);
+                        break;
                 }
             }
         }
@@ -714,8 +744,10 @@ void PhysicsSystem::SyncBody(Rigidbody2D& rb, float dt) {
         rb.driven_ = true;
     } else {
         b->SetTransform(B2(target), targetRot * kDeg2Rad);
-        if (b->GetType() == b2_staticBody) WakeOverlapping(*b);
-        else b->SetAwake(true);
+        if (b->GetType() == b2_staticBody)
+            WakeOverlapping(*b);
+        else
+            b->SetAwake(true);
         if (rb.lock_) UpdateLock(rb);
         if (target != pos || targetRot != rot) WriteTransform(rb.transform(), target, targetRot);
         ReadTransform(rb.transform(), rb.writtenPos_, rb.writtenRot_);
@@ -783,6 +815,117 @@ void PhysicsSystem::SyncCollider(Collider2D& c) {
 
 // ---- the step ----
 
+namespace {
+
+// Half the thinnest width of a shape: how far its centre sits inside it at most.
+float HalfWidth(const b2Shape& shape) {
+    switch (shape.GetType()) {
+        case b2Shape::e_circle:
+            return shape.m_radius;
+        case b2Shape::e_polygon: {
+            const auto& p = static_cast<const b2PolygonShape&>(shape);
+            // A convex polygon is thinnest across one of its edges.
+            float thinnest = std::numeric_limits<float>::max();
+            for (int i = 0; i < p.m_count; ++i) {
+                const float face = b2Dot(p.m_normals[i], p.m_vertices[i]);
+                float deepest = face;
+                for (int j = 0; j < p.m_count; ++j)
+                    deepest = std::min(deepest, b2Dot(p.m_normals[i], p.m_vertices[j]));
+                thinnest = std::min(thinnest, face - deepest);
+            }
+            return thinnest * 0.5f + p.m_radius;
+        }
+        default:
+            return shape.m_radius;  // edges and chains have no inside
+    }
+}
+
+// How far any point of the body's solid shapes lies from its origin.
+float Reach(const b2Body& b) {
+    float reach = 0;
+    for (const b2Fixture* f = b.GetFixtureList(); f; f = f->GetNext()) {
+        const b2Shape* s = f->GetShape();
+        if (s->GetType() == b2Shape::e_circle) {
+            reach = std::max(reach, static_cast<const b2CircleShape*>(s)->m_p.Length() + s->m_radius);
+        } else if (s->GetType() == b2Shape::e_polygon) {
+            const auto* p = static_cast<const b2PolygonShape*>(s);
+            for (int i = 0; i < p->m_count; ++i)
+                reach = std::max(reach, p->m_vertices[i].Length() + p->m_radius);
+        }
+    }
+    return reach;
+}
+
+}  // namespace
+
+// Box2D's continuous pass walks every contact again for each impact it finds,
+// which with a thousand droplets costs more than the step itself. It is only
+// needed where a body could cross a static or kinematic shape (a thin pin)
+// within one step without ever overlapping it past its middle, so it runs
+// only in steps where some body is that fast right beside such a shape.
+// Droplets never need it against each other: Box2D skips dynamic pairs.
+// (Capping droplet speeds instead was tried: it changes how shipped levels
+// play out.)
+bool PhysicsSystem::StepNeedsContinuous(float dt) const {
+    // A quarter short of the distance that could cross, for the solver's slop and rounding.
+    constexpr float kSafety = 0.75f;
+    constexpr float kNone = std::numeric_limits<float>::max();
+    float thinHalf = kNone;
+    float kinematicSpeed = 0;
+    for (const b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {
+        if (b->GetType() == b2_dynamicBody || !b->IsEnabled()) continue;
+        bool solid = false;
+        for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+            if (f->IsSensor()) continue;
+            solid = true;
+            thinHalf = std::min(thinHalf, HalfWidth(*f->GetShape()));
+        }
+        if (solid && b->GetType() == b2_kinematicBody)
+            kinematicSpeed = std::max(kinematicSpeed, b->GetLinearVelocity().Length() +
+                                                          std::fabs(b->GetAngularVelocity()) * Reach(*b));
+    }
+    if (thinHalf == kNone || dt <= 0) return false;  // nothing to pass through
+    const float gravity = world_->GetGravity().Length() * dt;
+    for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {
+        if (b->GetType() != b2_dynamicBody || !b->IsEnabled() || !b->IsAwake()) continue;
+        if (b->IsBullet()) return true;
+        const float pull = gravity * std::fabs(b->GetGravityScale()) + kinematicSpeed;
+        float speed = b->GetLinearVelocity().Length() + pull;
+        const float reach = b->GetAngularVelocity() != 0 ? Reach(*b) : 0;
+        speed += std::fabs(b->GetAngularVelocity()) * reach;
+        const float travel = speed * dt;
+        if (travel <= kSafety * thinHalf) continue;  // slower than any shape could be crossed
+        float ownHalf = kNone;
+        for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
+            if (!f->IsSensor()) ownHalf = std::min(ownHalf, HalfWidth(*f->GetShape()));
+        if (ownHalf == kNone || travel <= kSafety * (ownHalf + thinHalf)) continue;
+        // Fast enough to cross the thinnest shape somewhere: is one within reach?
+        const float tooThin = travel / kSafety - ownHalf;
+        float nearHalf = kNone;
+        b2AABB box;
+        const b2Vec2 c = b->GetPosition();
+        const float r = Reach(*b) + travel;
+        box.lowerBound = {c.x - r, c.y - r};
+        box.upperBound = {c.x + r, c.y + r};
+        struct Query final : b2QueryCallback {
+            float tooThin = 0, nearHalf = 0;
+            bool ReportFixture(b2Fixture* f) override {
+                if (f->IsSensor() || f->GetBody()->GetType() == b2_dynamicBody) return true;
+                const float h = HalfWidth(*f->GetShape());
+                if (h < tooThin) nearHalf = std::min(nearHalf, h);
+                return true;
+            }
+        } query;
+        query.tooThin = tooThin;
+        query.nearHalf = kNone;
+        world_->QueryAABB(&query, box);
+        nearHalf = query.nearHalf;
+        if (nearHalf == kNone) continue;  // only thick shapes nearby: the step cannot carry it through
+        return true;
+    }
+    return false;
+}
+
 void PhysicsSystem::FixedStep(float dt) {
     if (!world_) return;
     Defer guard(*this);
@@ -794,6 +937,7 @@ void PhysicsSystem::FixedStep(float dt) {
     // Box2D would only look for them after this step's solve, a step late.
     const_cast<b2ContactManager&>(world_->GetContactManager()).FindNewContacts();
 
+    world_->SetContinuousPhysics(StepNeedsContinuous(dt));
     stepping_ = true;
     world_->Step(dt, velocityIterations, positionIterations);
     stepping_ = false;
@@ -801,7 +945,8 @@ void PhysicsSystem::FixedStep(float dt) {
     for (Rigidbody2D* rb : bodies_) WriteBack(*rb);
     // Read poses back once all are written: a parent body moves its children.
     for (Rigidbody2D* rb : bodies_)
-        if (rb->body_ && rb->body_->GetType() != b2_staticBody) ReadTransform(rb->transform(), rb->writtenPos_, rb->writtenRot_);
+        if (rb->body_ && rb->body_->GetType() != b2_staticBody)
+            ReadTransform(rb->transform(), rb->writtenPos_, rb->writtenRot_);
 
     Dispatch();
 }
@@ -855,6 +1000,8 @@ bool PhysicsSystem::ContactStillValid(uint32_t slot, const b2Contact* contact) c
     return slot < pairs_.size() && !pairs_[slot].dead && pairs_[slot].contact == contact;
 }
 
-bool PhysicsSystem::Alive() { return gSystemAlive; }
+bool PhysicsSystem::Alive() {
+    return gSystemAlive;
+}
 
 }  // namespace qe

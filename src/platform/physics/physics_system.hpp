@@ -90,7 +90,7 @@ private:
         Vec2 impact;                   // b's velocity minus a's as they met (before the solver)
         bool entered = false;          // enter reported
         bool trigger = false;
-        bool dead = false;             // a side left; freed after the dispatch
+        bool dead = false;  // a side left; freed after the dispatch
         bool used = false;
     };
     struct Exit {
@@ -116,8 +116,8 @@ private:
     b2Contact* PairContact(uint32_t slot);
     void Dispatch();
     void FlushExits();
-    void CallSide(Collider2D& self, Collider2D& other, int phase, bool trigger, b2Contact* contact, bool selfIsA,
-                  uint32_t slot, const Vec2* impact = nullptr);
+    void CallSide(Collider2D& self, Collider2D& other, int phase, bool trigger, b2Contact* contact,
+                  bool selfIsA, uint32_t slot, const Vec2* impact = nullptr);
     void BuildFixtures(Collider2D& c);
     void DestroyFixtures(Collider2D& c);
     void SyncBody(Rigidbody2D& rb, float dt);
@@ -125,6 +125,7 @@ private:
     void WriteBack(Rigidbody2D& rb);
     void UpdateLock(Rigidbody2D& rb);
     void RefilterObject(GameObject& obj);
+    bool StepNeedsContinuous(float dt) const;
     void WakeOverlapping(b2Body& body);
 
     std::unique_ptr<b2World> world_;
@@ -140,7 +141,7 @@ private:
     std::vector<uint32_t> activePairs_;
     std::vector<Exit> exits_;
     Collision2D collision_;  // reused for every solid contact call
-    int deferDepth_ = 0;  // > 0: exits wait for the outermost physics call
+    int deferDepth_ = 0;     // > 0: exits wait for the outermost physics call
     bool stepping_ = false;
     bool pairsDirty_ = false;
 };

@@ -45,10 +45,11 @@ bool LiquidRenderer::BuildField(const std::vector<Vec2>& centres, float radiusPx
     maxY = std::min(screen.y, std::ceil(maxY));
     if (maxX <= minX || maxY <= minY) return false;
 
-    const float scale = std::clamp(resolutionScale, 0.1f, 1.0f);
+    const float scale = FieldScale(radiusPx);
     const int w = std::max(1, int(std::ceil((maxX - minX) * scale)));
     const int h = std::max(1, int(std::ceil((maxY - minY) * scale)));
-    std::vector<float> field(size_t(w) * size_t(h), 0.0f);
+    std::vector<float>& field = field_;
+    field.assign(size_t(w) * size_t(h), 0.0f);
     const float r = radiusPx * scale, r2 = r * r;
     for (Vec2 c : centres) {
         const float cx = (c.x - minX) * scale, cy = (c.y - minY) * scale;
@@ -82,6 +83,12 @@ bool LiquidRenderer::BuildField(const std::vector<Vec2>& centres, float radiusPx
     return true;
 }
 
+float LiquidRenderer::FieldScale(float radiusPx) const {
+    float scale = std::clamp(resolutionScale, 0.1f, 1.0f);
+    if (radiusPx * scale > kMaxFieldRadius) scale = std::max(0.1f, kMaxFieldRadius / radiusPx);
+    return scale;
+}
+
 void LiquidRenderer::Submit(RenderQueue& queue) {
     RenderSystem* rs = RenderSystem::Instance();
     if (!rs || !rs->renderer()) return;
@@ -110,7 +117,7 @@ void LiquidRenderer::Submit(RenderQueue& queue) {
     }
     SDL_Rect area{0, 0, w, h};
     SDL_UpdateTexture(texture_, &area, pixels_.data(), w * 4);
-    const float scale = std::clamp(resolutionScale, 0.1f, 1.0f);
+    const float scale = FieldScale(influenceRadius * queue.PixelsPerUnit());
     SDL_FRect dst{origin.x, origin.y, float(w) / scale, float(h) / scale};
     SDL_Texture* tex = texture_;
     const float u1 = float(w) / float(texW_), v1 = float(h) / float(texH_);

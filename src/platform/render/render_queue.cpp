@@ -18,6 +18,12 @@ bool DrawsBefore(const SortKey& a, const SortKey& b) {
     return a.z > b.z;
 }
 
+SDL_FRect CoveredPixels(const SDL_FRect& r) {
+    const float x0 = std::floor(r.x), y0 = std::floor(r.y);
+    const float x1 = std::floor(r.x + r.w), y1 = std::floor(r.y + r.h);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 RenderQueue::RenderQueue(const Camera* camera, Vec2 screenSize) : camera_(camera), screen_(screenSize) {
     ppu_ = camera ? camera->PixelsPerUnit(screenSize) : 100.0f;
     centre_ = camera ? camera->transform().position().xy() : Vec2{};
@@ -27,8 +33,9 @@ Vec2 RenderQueue::ToScreen(Vec2 w) const {
     return {screen_.x * 0.5f + (w.x - centre_.x) * ppu_, screen_.y * 0.5f - (w.y - centre_.y) * ppu_};
 }
 
-void RenderQueue::AddItem(SortKey key, SDL_Texture* tex, int v0, int vn, int i0, int in, int custom) {
-    items_.push_back({key, uint32_t(items_.size()), tex, v0, vn, i0, in, custom});
+void RenderQueue::AddItem(SortKey key, SDL_Texture* tex, int v0, int vn, int i0, int in, int custom,
+                          int copy) {
+    items_.push_back({key, uint32_t(items_.size()), tex, v0, vn, i0, in, custom, copy});
 }
 
 void RenderQueue::Triangles(SortKey key, SDL_Texture* texture, const Vec2* pts, const Vec2* uvs, int count,
@@ -58,6 +65,22 @@ void RenderQueue::Triangles(SortKey key, SDL_Texture* texture, const Vec2* pts, 
 
 void RenderQueue::Quad(SortKey key, const AtlasRegion& region, const std::array<Vec2, 4>& corners,
                        Color color) {
+    if (rectCopies_ && region.texture) {
+        // Bottom left, bottom right, top right, top left on screen (y down).
+        const Vec2 bl = ToScreen(corners[0]), br = ToScreen(corners[1]), tr = ToScreen(corners[2]),
+                   tl = ToScreen(corners[3]);
+        constexpr float kEps = 1e-3f;
+        const bool upright = std::fabs(bl.y - br.y) < kEps && std::fabs(tl.y - tr.y) < kEps &&
+                             std::fabs(bl.x - tl.x) < kEps && std::fabs(br.x - tr.x) < kEps && br.x > bl.x &&
+                             bl.y > tl.y;
+        if (upright) {
+            const SDL_Color c = ToSdl(color);
+            if (c.a == 0) return;
+            copies_.push_back({region.rect, CoveredPixels({tl.x, tl.y, br.x - bl.x, bl.y - tl.y}), c});
+            AddItem(key, region.texture, 0, 0, 0, 0, -1, int(copies_.size()) - 1);
+            return;
+        }
+    }
     Sprite s(&region);
     float u0, v0, u1, v1;
     s.Uvs(u0, v0, u1, v1);
@@ -193,15 +216,30 @@ void RenderQueue::Custom(SortKey key, std::function<void(SDL_Renderer*)> draw) {
     AddItem(key, nullptr, 0, 0, 0, 0, int(customs_.size()) - 1);
 }
 
-void RenderQueue::Draw(SDL_Renderer* renderer) {
+void RenderQueue::Sort() {
+    if (sorted_) return;
+    sorted_ = true;
     std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
         if (DrawsBefore(a.key, b.key)) return true;
         if (DrawsBefore(b.key, a.key)) return false;
         return a.seq < b.seq;
     });
+}
+
+void RenderQueue::Draw(SDL_Renderer* renderer) {
+    Sort();
     for (const Item& it : items_) {
         if (it.custom >= 0) {
             if (customs_[size_t(it.custom)]) customs_[size_t(it.custom)](renderer);
+            continue;
+        }
+        if (it.copy >= 0) {
+            const Copy& c = copies_[size_t(it.copy)];
+            SDL_SetTextureColorMod(it.texture, c.color.r, c.color.g, c.color.b);
+            SDL_SetTextureAlphaMod(it.texture, c.color.a);
+            SDL_RenderCopyF(renderer, it.texture, &c.src, &c.dst);
+            SDL_SetTextureColorMod(it.texture, 255, 255, 255);
+            SDL_SetTextureAlphaMod(it.texture, 255);
             continue;
         }
         SDL_RenderGeometry(renderer, it.texture, vertices_.data() + it.v0, it.vn, indices_.data() + it.i0,

@@ -23,10 +23,17 @@ struct SortKey {
 };
 bool DrawsBefore(const SortKey& a, const SortKey& b);
 
+// The whole pixels the software rasteriser fills for geometry covering r
+// (from the pixel holding its top left up to the one holding its bottom right,
+// exclusive), so a rectangle copy covers the same pixels.
+SDL_FRect CoveredPixels(const SDL_FRect& r);
+
 // One frame's world geometry, converted to screen space as it is submitted,
-// sorted once and drawn with SDL_RenderGeometry.
+// sorted once and drawn with SDL_RenderGeometry; quads that land on screen as
+// upright, unflipped rectangles are copied with SDL_RenderCopyF, which the
+// software renderer does far faster for the same pixels.
 class RenderQueue {
-  public:
+public:
     RenderQueue(const Camera* camera, Vec2 screenSize);
 
     Vec2 ToScreen(Vec2 world) const;
@@ -47,25 +54,36 @@ class RenderQueue {
     // A filled simple polygon covered by the region repeated on a world-anchored
     // grid of tile-sized cells, so neighbouring shapes continue one pattern.
     // Falls back to a plain fill when the tiles would be absurdly many.
-    void TiledPolygon(SortKey key, const std::vector<Vec2>& worldPoints, const AtlasRegion& region, float tileWorld,
-                      Color color);
+    void TiledPolygon(SortKey key, const std::vector<Vec2>& worldPoints, const AtlasRegion& region,
+                      float tileWorld, Color color);
     // A closed outline of world width around the points.
     void Outline(SortKey key, const std::vector<Vec2>& worldPoints, float worldWidth, Color color,
                  bool closed = true);
     void Custom(SortKey key, std::function<void(SDL_Renderer*)> draw);
 
     void Draw(SDL_Renderer* renderer);
+    // Puts the items in draw order (Draw does it too).
+    void Sort();
     size_t itemCount() const { return items_.size(); }
+    // Off: every quad goes through geometry (comparisons of the two paths).
+    void SetRectCopies(bool on) { rectCopies_ = on; }
 
-  private:
+private:
     struct Item {
         SortKey key;
         uint32_t seq;
         SDL_Texture* texture;
         int v0, vn, i0, in;
         int custom;  // index into customs_, or -1
+        int copy;    // index into copies_, or -1
     };
-    void AddItem(SortKey key, SDL_Texture* tex, int v0, int vn, int i0, int in, int custom = -1);
+    struct Copy {
+        SDL_Rect src;
+        SDL_FRect dst;
+        SDL_Color color;
+    };
+    void AddItem(SortKey key, SDL_Texture* tex, int v0, int vn, int i0, int in, int custom = -1,
+                 int copy = -1);
 
     const Camera* camera_;
     Vec2 screen_;
@@ -75,6 +93,9 @@ class RenderQueue {
     std::vector<int> indices_;
     std::vector<Item> items_;
     std::vector<std::function<void(SDL_Renderer*)>> customs_;
+    std::vector<Copy> copies_;
+    bool rectCopies_ = true;
+    bool sorted_ = false;
 };
 
 }  // namespace qe

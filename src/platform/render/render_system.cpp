@@ -90,6 +90,9 @@ bool RenderSystem::Init(bool headless, int width, int height, const std::string&
     if (atlases.is_array())
         for (const Json& a : atlases)
             if (a.is_string()) textures_->LoadAtlas(a.get<std::string>());
+    // A window shows the pictures soon: decode them while the first frames run.
+    // Headless runs draw only for screenshots and load what those need.
+    if (!headless_) textures_->PreloadPages();
     return true;
 }
 
@@ -174,10 +177,8 @@ void RenderSystem::RemoveWorldDrawSource(int id) {
     std::erase_if(sources_, [id](const auto& s) { return s.first == id; });
 }
 
-void RenderSystem::DrawWorld() {
-    Camera* cam = Camera::main();
-    if (!cam) return;
-    RenderQueue q(cam, Screen::size());
+void RenderSystem::GatherWorld(RenderQueue& q) {
+    q.SetRectCopies(rectCopies_);
     auto renderers = WorldRenderer::Active();  // copy: a Submit must not invalidate the walk
     for (WorldRenderer* r : renderers)
         if (r->isActiveAndEnabled()) r->Submit(q);
@@ -195,8 +196,24 @@ void RenderSystem::DrawWorld() {
         q.Triangles(p.key, r->texture, p.points.data(), uvs.data(), int(p.points.size()), p.indices.data(),
                     int(p.indices.size()), p.color);
     }
+}
+
+void RenderSystem::DrawWorld() {
+    Camera* cam = Camera::main();
+    if (!cam) return;
+    RenderQueue q(cam, Screen::size());
+    GatherWorld(q);
     q.Draw(renderer_);
     debug_.Draw(renderer_, q);
+}
+
+size_t RenderSystem::BuildWorldDrawList() {
+    Camera* cam = Camera::main();
+    if (!cam || !renderer_) return 0;
+    RenderQueue q(cam, Screen::size());
+    GatherWorld(q);
+    q.Sort();
+    return q.itemCount();
 }
 
 void RenderSystem::DrawFrame() {
@@ -219,6 +236,7 @@ void RenderSystem::DrawFrame() {
 
 void RenderSystem::Render() {
     if (!renderer_) return;
+    textures_->AdoptDecodedPages();
     DrawFrame();
     pendingDrawn_ = true;
     if (!headless_) SDL_RenderPresent(renderer_);

@@ -22,7 +22,7 @@ namespace qe {
 // overlay passes (UI). The app loop calls Render() after World::Step.
 // Headless mode draws with the software renderer into an RGBA surface.
 class RenderSystem final : public EngineSystem {
-  public:
+public:
     RenderSystem() = default;
     ~RenderSystem() override;
     RenderSystem(const RenderSystem&) = delete;
@@ -40,8 +40,11 @@ class RenderSystem final : public EngineSystem {
     void Render();
     // Draws the frame into the back buffer without presenting.
     void DrawFrame();
-    // Writes the current frame as PNG (drawn again first when windowed, as a
-    // presented back buffer is undefined). False with a log line on failure.
+    // Gathers and sorts the world pass as a frame would, without rasterising
+    // it; the number of items (benchmarks of the engine's own frame work).
+    size_t BuildWorldDrawList();
+    // Writes the current frame as PNG (drawn first unless this frame was drawn
+    // headless already; a presented back buffer is undefined). False with a log line on failure.
     bool Screenshot(const std::string& path);
     // RGBA of one output pixel of the current frame.
     SDL_Color ReadPixel(int x, int y);
@@ -64,11 +67,16 @@ class RenderSystem final : public EngineSystem {
         debug_.SetSource(std::move(source));
     }
     void SetDebugDraw(bool on) { debug_.enabled = on; }
+    // Upright unrotated pictures are copied as rectangles rather than drawn as
+    // geometry (same pixels, far cheaper in software); off draws everything as geometry.
+    void SetRectCopies(bool on) { rectCopies_ = on; }
+    bool rectCopies() const { return rectCopies_; }
     bool debugDraw() const { return debug_.enabled; }
 
     // A textured quad from an atlas region for this frame only (skeleton
     // attachments): kept until the next frame begins or the first submission
-    // after a Render, so a screenshot of the frame still shows it. Corners in world space: bottom left, bottom right, top right, top left.
+    // after a Render, so a screenshot of the frame still shows it. Corners in world space: bottom left,
+    // bottom right, top right, top left.
     void SubmitQuad(std::string_view region, const std::array<Vec2, 4>& corners, Color color, SortKey key);
     // Textured triangles from an atlas region for this frame only; uvs are 0..1 within the region.
     void SubmitTriangles(std::string_view region, std::vector<Vec2> worldPoints, std::vector<Vec2> regionUvs,
@@ -86,12 +94,17 @@ class RenderSystem final : public EngineSystem {
     void DrawTexture(SDL_Texture* tex, const SDL_Rect* src, const SDL_FRect& dst, Color c);
     void DrawGeometry(SDL_Texture* tex, const SDL_Vertex* v, int n, const int* idx, int ni);
 
-    void BeginFrame() override { pending_.clear(); }
+    // A new frame's state: what was drawn before is stale.
+    void BeginFrame() override {
+        pending_.clear();
+        frameDrawn_ = false;
+    }
     void OnReset() override;
 
-  private:
+private:
     void UpdateSize();
     void DrawWorld();
+    void GatherWorld(RenderQueue& q);
     struct PendingTriangles {
         std::string region;
         std::vector<Vec2> points, uvs;
@@ -118,6 +131,7 @@ class RenderSystem final : public EngineSystem {
     int width_ = 0, height_ = 0;
     uint64_t generation_ = 0;
     bool frameDrawn_ = false;
+    bool rectCopies_ = true;
     bool pendingDrawn_ = false;
     DebugOverlay debug_;
     std::vector<PendingTriangles> pending_;

@@ -3,10 +3,14 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "platform/core/log.hpp"
 #include "platform/core/settings.hpp"
@@ -15,11 +19,123 @@ namespace qe {
 
 namespace fs = std::filesystem;
 
+// Pages decoded on a worker thread. Each slot is claimed once, by the worker
+// or by the main thread when it needs the page first.
+struct TextureLibrary::Preload {
+    enum State : int { kUntouched, kDecoding, kDecoded, kTaken };
+    struct Slot {
+        std::string image;
+        std::atomic<int> state{kUntouched};
+        SDL_Surface* surface = nullptr;  // written before state becomes kDecoded
+    };
+    std::unique_ptr<Slot[]> slots;
+    size_t count = 0;
+    std::vector<size_t> order;  // the worker's order
+    std::atomic<bool> stop{false};
+    std::mutex mutex;
+    std::condition_variable decoded;
+    std::thread worker;
+
+    void Run() {
+        for (size_t n = 0; n < order.size() && !stop; ++n) {
+            const size_t i = order[n];
+            if (slots[i].image.empty()) continue;
+            int expected = kUntouched;
+            if (!slots[i].state.compare_exchange_strong(expected, kDecoding)) continue;
+            slots[i].surface = IMG_Load(slots[i].image.c_str());
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                slots[i].state = kDecoded;
+            }
+            decoded.notify_all();
+        }
+    }
+    // The page's decoded surface (the caller owns it), decoding it here when the
+    // worker has not started on it; null when it does not decode.
+    SDL_Surface* Take(size_t i) {
+        Slot& s = slots[i];
+        int expected = kUntouched;
+        if (s.state.compare_exchange_strong(expected, kTaken)) return nullptr;  // the caller decodes it
+        std::unique_lock<std::mutex> lock(mutex);
+        decoded.wait(lock, [&] { return s.state != kDecoding; });
+        if (s.state != kDecoded) return nullptr;
+        s.state = kTaken;
+        return std::exchange(s.surface, nullptr);
+    }
+};
+
+TextureLibrary::TextureLibrary(SDL_Renderer* renderer) : renderer_(renderer) {}
+
 TextureLibrary::~TextureLibrary() {
     Clear();
 }
 
+void TextureLibrary::StopPreload() {
+    if (!preload_) return;
+    preload_->stop = true;
+    if (preload_->worker.joinable()) preload_->worker.join();
+    for (size_t i = 0; i < preload_->count; ++i)
+        if (preload_->slots[i].surface) SDL_FreeSurface(preload_->slots[i].surface);
+    preload_.reset();
+}
+
+void TextureLibrary::PreloadPages(size_t budgetBytes) {
+    if (preload_ || pages_.empty()) return;
+    auto p = std::make_unique<Preload>();
+    p->count = pages_.size();
+    p->slots = std::make_unique<Preload::Slot[]>(p->count);
+    // The pictures every screen shows first, the full-screen backgrounds after them.
+    std::vector<size_t> order(p->count);
+    for (size_t i = 0; i < p->count; ++i) order[i] = i;
+    auto isBackground = [&](size_t i) {
+        return fs::path(pages_[i].image).filename().string().rfind("bg_", 0) == 0;
+    };
+    std::stable_partition(order.begin(), order.end(), [&](size_t i) { return !isBackground(i); });
+    size_t spent = 0;
+    for (size_t i = 0; i < p->count; ++i) p->slots[i].image = pages_[i].image;
+    for (size_t i : order) {
+        Preload::Slot& slot = p->slots[i];
+        // Already a texture (or given up on), or over the budget: the worker leaves it.
+        const bool skip = pages_[i].texture || pages_[i].failed || spent + pages_[i].bytes > budgetBytes;
+        if (skip)
+            slot.image.clear();
+        else
+            spent += pages_[i].bytes;
+    }
+    p->order = std::move(order);
+    try {
+        p->worker = std::thread([raw = p.get()] { raw->Run(); });
+    } catch (const std::exception& e) {
+        Log(std::string("render: no worker thread for the atlases (") + e.what() +
+            "); they load on first use");
+        return;
+    }
+    preload_ = std::move(p);
+}
+
+int TextureLibrary::AdoptDecodedPages(int limit) {
+    if (!preload_) return 0;
+    int left = 0;
+    for (size_t i = 0; i < preload_->count; ++i) {
+        const Preload::Slot& slot = preload_->slots[i];
+        if (slot.image.empty() || slot.state == Preload::kTaken) continue;
+        if (slot.state == Preload::kDecoded && limit-- > 0)
+            PageTexture(int(i));
+        else
+            ++left;
+    }
+    return left;
+}
+
+void TextureLibrary::FinishPreload() {
+    if (!preload_) return;
+    for (size_t i = 0; i < preload_->count; ++i)
+        if (!preload_->slots[i].image.empty() && preload_->slots[i].state != Preload::kTaken)
+            PageTexture(int(i));
+}
+
 void TextureLibrary::Clear() {
+    StopPreload();
     for (SDL_Texture* t : textures_) SDL_DestroyTexture(t);
     textures_.clear();
     pages_.clear();
@@ -123,7 +239,7 @@ bool TextureLibrary::ReadAtlas(const std::string& jsonPath, bool lazy) {
         tw = (*size)[0].get<int>();
         th = (*size)[1].get<int>();
         page = int(pages_.size());
-        pages_.push_back({imagePath.string(), nullptr, false});
+        pages_.push_back({imagePath.string(), nullptr, false, size_t(tw) * size_t(th) * 4});
     } else {
         SDL_Surface* s = IMG_Load(imagePath.string().c_str());
         if (!s) {
@@ -174,7 +290,8 @@ bool TextureLibrary::ReadAtlas(const std::string& jsonPath, bool lazy) {
 SDL_Texture* TextureLibrary::PageTexture(int page) {
     Page& p = pages_[size_t(page)];
     if (p.texture || p.failed) return p.texture;
-    SDL_Surface* s = IMG_Load(p.image.c_str());
+    SDL_Surface* s = preload_ && size_t(page) < preload_->count ? preload_->Take(size_t(page)) : nullptr;
+    if (!s) s = IMG_Load(p.image.c_str());
     if (!s) {
         p.failed = true;
         LogError("render: cannot load atlas page " + p.image + ": " + IMG_GetError());
@@ -204,7 +321,8 @@ bool TextureLibrary::LoadBakedArt(const std::string& dir, const std::string& den
     std::vector<fs::path> manifests;
     std::error_code ec;
     if (!dir.empty())
-        for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+        for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator();
+             it.increment(ec))
             if (it->path().extension() == ".json") manifests.push_back(it->path());
     if (manifests.empty()) {
         if (dir.empty()) {

@@ -32,8 +32,8 @@ struct AtlasRegion {
 // Baked art (tools/bake_art.cpp) adds "size": [w, h] to each page's manifest,
 // so its regions are known at once and a page's image loads on first use.
 class TextureLibrary {
-  public:
-    explicit TextureLibrary(SDL_Renderer* renderer) : renderer_(renderer) {}
+public:
+    explicit TextureLibrary(SDL_Renderer* renderer);
     ~TextureLibrary();
     TextureLibrary(const TextureLibrary&) = delete;
     TextureLibrary& operator=(const TextureLibrary&) = delete;
@@ -52,23 +52,41 @@ class TextureLibrary {
     // Takes a copy of the surface as one region (generated art, tests).
     bool AddSurface(const std::string& regionName, SDL_Surface* surface, float pixelsPerUnit = 100.0f);
 
+    // Starts decoding every page image known now on a worker thread, so no
+    // page is decoded inside a frame later (start-up, a loading bar). A page
+    // needed before the worker reaches it is decoded on the spot; one the
+    // worker is decoding is waited for. Without threads, pages load on first use.
+    // Pages beyond the budget of decoded bytes (backgrounds last) are left to load on first use.
+    void PreloadPages(size_t budgetBytes = size_t(128) << 20);
+    // Makes textures of the pages decoded so far (main thread, cheap); the
+    // number of preloaded pages not yet textures. At most `limit` per call, so
+    // a frame never makes many large textures.
+    int AdoptDecodedPages(int limit = 1);
+    // Waits for the worker and makes every preloaded page a texture.
+    void FinishPreload();
+
     // A miss tries assets/art/<name>.png and assets/<name>.png once, then logs once.
     const AtlasRegion* Find(std::string_view name);
     bool Has(std::string_view name) const { return regions_.count(std::string(name)) > 0; }
     void Clear();
 
-  private:
+private:
     struct Page {
         std::string image;
         SDL_Texture* texture = nullptr;
         bool failed = false;
+        size_t bytes = 0;  // decoded size from the manifest
     };
     bool ReadAtlas(const std::string& jsonPath, bool lazy);
     SDL_Texture* PageTexture(int page);
     SDL_Texture* MakeTexture(SDL_Surface* s, const std::string& what);
     static std::string Resolve(const std::string& path);
 
+    struct Preload;
+    void StopPreload();
+
     SDL_Renderer* renderer_;
+    std::unique_ptr<Preload> preload_;
     std::vector<SDL_Texture*> textures_;
     std::vector<Page> pages_;
     std::unordered_map<std::string, AtlasRegion> regions_;

@@ -5,7 +5,9 @@ namespace qe {
 // A long hitch (a debugger stop, a window drag) must not become one giant step.
 constexpr float kMaxDelta = 1.0f / 3.0f;
 
-float Time::deltaTime() { return inFixed_ ? fixedDelta_ : delta_; }
+float Time::deltaTime() {
+    return inFixed_ ? fixedDelta_ : delta_;
+}
 
 void Time::BeginFrame(float unscaledDelta) {
     if (unscaledDelta < 0) unscaledDelta = 0;
@@ -15,6 +17,12 @@ void Time::BeginFrame(float unscaledDelta) {
     time_ += delta_;
     unscaledTime_ += unscaledDelta;
     ++frameCount_;
+}
+
+void Time::SlowFrame(float delta) {
+    if (!(delta >= 0) || delta >= delta_) return;
+    time_ -= double(delta_) - double(delta);
+    delta_ = delta;
 }
 
 void Time::Reset() {

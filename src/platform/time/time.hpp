@@ -7,6 +7,11 @@ namespace qe {
 // speeds are tuned against it.
 class Time {
 public:
+    // Catch-up physics steps one frame may run. A frame that would need more
+    // runs the game clock slower for that frame instead, so one slow frame
+    // never makes the following frames slower still.
+    static constexpr int kMaxFixedStepsPerFrame = 4;
+
     static float deltaTime();
     static float unscaledDeltaTime() { return unscaledDelta_; }
     static double time() { return time_; }
@@ -23,8 +28,13 @@ public:
 
     // Driven by the application loop.
     static void BeginFrame(float unscaledDelta);
+    // This frame's scaled time is cut to `delta` (no more than it was).
+    static void SlowFrame(float delta);
     static void BeginFixedStep() { inFixed_ = true; }
-    static void EndFixedStep() { inFixed_ = false; fixedTime_ += fixedDelta_; }
+    static void EndFixedStep() {
+        inFixed_ = false;
+        fixedTime_ += fixedDelta_;
+    }
     static void Reset();
 
 private:
