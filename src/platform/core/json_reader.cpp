@@ -70,13 +70,12 @@ bool JsonReader::ParseFile(const std::string& path, const std::string& label, nl
                            std::string* err, int maxDepth) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return Refuse(label + ": cannot open " + path, err);
+    if (!fs::is_regular_file(path, ec)) return Refuse(label + ": cannot open the file", err);
     const auto size = fs::file_size(path, ec);
     if (ec || size > kMaxFileBytes)
-        return Refuse(label + ": " + path + " is larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB",
-                      err);
+        return Refuse(label + ": larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB", err);
     std::ifstream in(path, std::ios::binary);
-    if (!in) return Refuse(label + ": cannot open " + path, err);
+    if (!in) return Refuse(label + ": cannot open the file", err);
     std::string text(size, '\0');
     in.read(text.data(), std::streamsize(size));
     text.resize(size_t(in.gcount()));
