@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -165,6 +166,7 @@ TEST_F(DriverTest, StopSignalsQuitCleanly) {
     for (int sig : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(sig);
         fs::remove(dir_ / "r.json");
+        fs::remove_all(dir_ / "data");
         std::ofstream(dir_ / "long.json")
             << R"([{"setPref": {"key": "Level", "int": 4}}, {"frames": 216000}])";
         pid_t child = fork();
@@ -176,7 +178,24 @@ TEST_F(DriverTest, StopSignalsQuitCleanly) {
                   static_cast<char*>(nullptr));
             _exit(127);
         }
-        usleep(700 * 1000);
+        // Signal once the script runs (its first write is in the store), not while the game starts.
+        const std::string db = (dir_ / "data" / "prefs.db").string();
+        bool running = false;
+        for (int i = 0; i < 400 && !running; ++i) {
+            usleep(25 * 1000);
+            sqlite3* h = nullptr;
+            if (sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+                sqlite3_stmt* st = nullptr;
+                if (sqlite3_prepare_v2(h, "SELECT value FROM prefs WHERE key = 'Level'", -1, &st, nullptr) ==
+                        SQLITE_OK &&
+                    sqlite3_step(st) == SQLITE_ROW)
+                    running = sqlite3_column_int(st, 0) == 4;
+                sqlite3_finalize(st);
+            }
+            sqlite3_close(h);
+        }
+        ASSERT_TRUE(running) << "the script never started";
+        usleep(100 * 1000);
         ASSERT_EQ(kill(child, sig), 0);
         int status = 0;
         for (int i = 0; i < 200 && waitpid(child, &status, WNOHANG) == 0; ++i) usleep(50 * 1000);
