@@ -6,7 +6,9 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -67,6 +69,7 @@ struct Store {
     // key whose commit ends the process at once.
     int journalFd = -1;
     std::string killAtKey;
+    int killAtNth = 1;  // the n-th commit holding the key ends the process
 };
 
 Store& S() {
@@ -336,6 +339,8 @@ void Adopt(Attempt& a, const fs::path& dir) {
         s.journalFd = open(j, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     const char* k = std::getenv("QE_PREFS_KILL_AT");
     s.killAtKey = k ? k : "";
+    const char* n = std::getenv("QE_PREFS_KILL_AT_NTH");
+    s.killAtNth = n ? std::max(1, std::atoi(n)) : 1;
 }
 
 void SaveLocked() {
@@ -362,19 +367,16 @@ void CloseLocked() {
     s.dir.clear();
 }
 
-// Appends the acknowledged commit to the crash-test journal ("S key type value"
-// or "D key" lines closed by "C"), then ends the process when it wrote the
-// chosen key: a kill right after a write the game relies on.
-void Acknowledge() {
+// Crash-test journal: before a commit its writes ("S key type value", string
+// values as "<bytes>:<text>", or "D key") and "P"; after it "C". A kill
+// leaves a commit that is either acknowledged (C), in doubt (P) or never
+// begun. With the kill hook set, the process ends right after the "C" of
+// the commit that wrote the chosen key.
+void Intent() {
     Store& s = S();
-    if (s.journalFd < 0 && s.killAtKey.empty()) {
-        s.pendingKeys.clear();
-        return;
-    }
-    bool kill = false;
+    if (s.journalFd < 0) return;
     std::string out;
     for (const std::string& key : s.pendingKeys) {
-        if (!s.killAtKey.empty() && key == s.killAtKey) kill = true;
         auto it = s.values.find(key);
         if (it == s.values.end()) {
             out += "D " + key + "\n";
@@ -382,22 +384,33 @@ void Acknowledge() {
         }
         const Value& v = it->second;
         out += "S " + key + " " + std::to_string(int(v.type)) + " ";
+        char buf[32];
         switch (v.type) {
             case Prefs::Type::Int:
                 out += std::to_string(v.i);
                 break;
             case Prefs::Type::Float:
-                out += std::to_string(double(v.f));
+                std::snprintf(buf, sizeof buf, "%.9g", double(v.f));
+                out += buf;
                 break;
             case Prefs::Type::String:
-                out += v.s;
+                out += std::to_string(v.s.size()) + ":" + v.s;
                 break;
         }
         out += "\n";
     }
-    out += "C\n";
+    out += "P\n";
+    if (write(s.journalFd, out.data(), out.size()) != ssize_t(out.size()))
+        LogError("prefs: crash-test journal write failed");
+}
+
+void Acknowledge() {
+    Store& s = S();
+    bool kill = false;
+    for (const std::string& key : s.pendingKeys) kill = kill || (!s.killAtKey.empty() && key == s.killAtKey);
+    if (kill) kill = --s.killAtNth <= 0;
     s.pendingKeys.clear();
-    if (s.journalFd >= 0 && write(s.journalFd, out.data(), out.size()) != ssize_t(out.size()))
+    if (s.journalFd >= 0 && write(s.journalFd, "C\n", 2) != 2)
         LogError("prefs: crash-test journal write failed");
     if (kill) raise(SIGKILL);
 }
@@ -405,6 +418,7 @@ void Acknowledge() {
 // Runs a prepared write statement; the store keeps working in memory when the disk refuses.
 void RunWrite(sqlite3_stmt* st, const std::string& key) {
     Store& s = S();
+    if (!s.groupBegun) Intent();
     int rc = sqlite3_step(st);
     sqlite3_reset(st);
     sqlite3_clear_bindings(st);
@@ -414,6 +428,7 @@ void RunWrite(sqlite3_stmt* st, const std::string& key) {
         return;
     }
     if (s.groupDepth > 0) s.groupFailed = true;
+    if (!s.groupBegun) s.pendingKeys.clear();
     if (!s.writeFailing)
         LogError("prefs: could not write '" + key + "' to the store: " + sqlite3_errmsg(s.conn.db));
     s.writeFailing = true;
@@ -644,6 +659,7 @@ Prefs::Group::~Group() {
     if (!s.conn.db) return;
     bool ok = !s.groupFailed;
     if (begun) {
+        if (ok) Intent();
         char* err = nullptr;
         if (sqlite3_exec(s.conn.db, "COMMIT", nullptr, nullptr, &err) != SQLITE_OK) {
             ok = false;

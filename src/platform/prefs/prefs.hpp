@@ -18,9 +18,10 @@ namespace qe {
 // that refuses writes is read and kept in memory, saving nothing. Before Open
 // (and after Close) the store lives in memory only.
 //
-// Crash tests: QE_PREFS_JOURNAL=<file> appends each acknowledged commit
-// ("S key type value" / "D key" lines, then "C"); QE_PREFS_KILL_AT=<key> ends
-// the process right after the commit that writes that key.
+// Crash tests: QE_PREFS_JOURNAL=<file> appends every commit's writes before
+// it is made ("S key type value" / "D key" lines, then "P") and "C" once it
+// is durable; QE_PREFS_KILL_AT=<key> ends the process right after the commit
+// that writes that key (the n-th such commit with QE_PREFS_KILL_AT_NTH=n).
 class Prefs final {
 public:
     enum class Type : uint8_t { Int = 0, Float = 1, String = 2 };
