@@ -136,28 +136,31 @@ void CloudRemoteConfig::FetchComplete(const qe::FetchStatus& status) {
 
 void CloudRemoteConfig::RefreshProperties() {
     auto& rc = GameServices::RemoteConfig();
-    for (const IntRange& r : kIntRanges) {
-        // A value that is no whole number, or out of its range, keeps what the
-        // store has (or the built-in value while the store has none).
-        const char* key = r.key;
-        const std::string keeping = qe::Prefs::HasKey(key)
-                                        ? "keeping the stored value " + std::to_string(qe::Prefs::GetInt(key))
-                                        : "keeping the built-in value";
-        auto v = rc.TryGetInt(key);
-        if (!v) {
-            qe::LogError(std::string("remote config: ") + key + " is not a whole number (\"" +
-                         rc.GetString(key) + "\"); " + keeping);
-            continue;
+    {
+        qe::Prefs::Group fetched;  // one fetch lands whole
+        for (const IntRange& r : kIntRanges) {
+            // A value that is no whole number, or out of its range, keeps what the
+            // store has (or the built-in value while the store has none).
+            const char* key = r.key;
+            const std::string keeping =
+                qe::Prefs::HasKey(key) ? "keeping the stored value " + std::to_string(qe::Prefs::GetInt(key))
+                                       : "keeping the built-in value";
+            auto v = rc.TryGetInt(key);
+            if (!v) {
+                qe::LogError(std::string("remote config: ") + key + " is not a whole number (\"" +
+                             rc.GetString(key) + "\"); " + keeping);
+                continue;
+            }
+            if (*v < r.lo || *v > r.hi) {
+                qe::LogError(std::string("remote config: ") + key + " " + std::to_string(*v) +
+                             " is out of range (" + std::to_string(r.lo) + ".." + std::to_string(r.hi) +
+                             "); " + keeping);
+                continue;
+            }
+            qe::Prefs::SetInt(key, int32_t(*v));
         }
-        if (*v < r.lo || *v > r.hi) {
-            qe::LogError(std::string("remote config: ") + key + " " + std::to_string(*v) +
-                         " is out of range (" + std::to_string(r.lo) + ".." + std::to_string(r.hi) + "); " +
-                         keeping);
-            continue;
-        }
-        qe::Prefs::SetInt(key, int32_t(*v));
+        for (const char* key : kRecordKeys) qe::Prefs::SetString(key, rc.GetString(key));
     }
-    for (const char* key : kRecordKeys) qe::Prefs::SetString(key, rc.GetString(key));
     qe::Prefs::Save();
 
     if (!API::Instance) {
