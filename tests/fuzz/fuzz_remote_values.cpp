@@ -26,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::map<std::string, std::string> values;
     std::string error;
     const std::string body(reinterpret_cast<const char*>(data), size);
-    if (!qe::HttpRemoteConfig::ParseValues(body, values, error)) values[""] = body;  // still try it as one record
+    if (!qe::HttpRemoteConfig::ParseValues(body, values, error))
+        values[""] = body;  // still try it as one record
     for (const auto& [key, text] : values) {
         AsRecord<quillo::inter_ad_config>(text);
         AsRecord<quillo::open_ad_config>(text);
