@@ -11,7 +11,7 @@ PACKAGES := cmake make g++ pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-
   libbox2d-dev nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev libgtest-dev libgmock-dev \
   libbenchmark-dev librsvg2-bin python3
 
-.PHONY: deps configure build run test bench clean
+.PHONY: deps configure build run test bench fuzz clean
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
@@ -39,6 +39,16 @@ test: build
 
 bench: build
 	for b in $(BUILD)/bench_*; do $$b; done
+
+# make fuzz [FUZZ_SECONDS=600] — builds tests/fuzz with clang, ASan and UBSan in build-fuzz/ and runs each
+# target for FUZZ_SECONDS, seeded with the shipped files; crashes land in build-fuzz/crashes/<target>/.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 600
+fuzz: deps
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DQUILLO_FUZZ=ON -DBUILD_TESTING=OFF -DQUILLO_BENCH=OFF \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo $(filter-out -DWERROR=ON,$(CMAKE_FLAGS))
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_template_loader fuzz_settings_merge fuzz_remote_values fuzz_driver_script
+	tests/fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 clean:
 	rm -rf $(BUILD)

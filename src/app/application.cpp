@@ -1,7 +1,10 @@
 #include "app/application.hpp"
 
 #include <SDL.h>
+#include <signal.h>
 
+#include <charconv>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +19,7 @@
 #include "platform/anim/skeleton_drawing.hpp"
 #include "platform/audio/audio_clip.hpp"
 #include "platform/audio/audio_system.hpp"
+#include "platform/core/json_reader.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/scene_manager.hpp"
 #include "platform/core/settings.hpp"
@@ -38,6 +42,19 @@ namespace {
 constexpr float kHeadlessFrame = 1.0f / 60.0f;
 // A headless run without a script plays this much game time and stops.
 constexpr int kHeadlessDefaultFrames = 60 * 60;
+
+// SIGTERM or SIGINT: the next frame ends the run through the normal quit, saving.
+volatile std::sig_atomic_t gStopSignal = 0;
+void OnStopSignal(int sig) { gStopSignal = sig; }
+void CatchStopSignals() {
+    struct sigaction sa {};
+    sa.sa_handler = OnStopSignal;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGINT, &sa, nullptr);
+}
+// Whether the last scene the builder was asked for came up.
+bool gLastBuildOk = true;
 }  // namespace
 
 Application::~Application() = default;
@@ -64,7 +81,10 @@ bool Application::BuildStartScene(const std::string& scene) {
     }
     bool numeric = scene.find_first_not_of("0123456789") == std::string::npos;
     if (numeric) {
-        qe::SceneManager::LoadScene(std::stoi(scene));
+        int index = -1;
+        auto r = std::from_chars(scene.data(), scene.data() + scene.size(), index);
+        if (r.ec != std::errc() || r.ptr != scene.data() + scene.size()) return false;
+        qe::SceneManager::LoadScene(index);
     } else {
         qe::SceneManager::LoadScene(scene);
     }
@@ -118,9 +138,11 @@ bool Application::Init(const CommandLine& cl) {
     WireDriverHooks();
 
     qe::SceneManager::SetBuilder([](int index, const std::string& name) {
-        if (name.ends_with(".json")) return BuildSceneFromFile(name);
-        return qe::Resources::BuildScene(index, name);
+        gLastBuildOk = name.ends_with(".json") ? BuildSceneFromFile(name) : qe::Resources::BuildScene(index, name);
+        return gLastBuildOk;
     });
+    // After SDL is up: its own handlers would only post a quit event that headless runs never read.
+    CatchStopSignals();
 
     if (!cl.script.empty()) {
         driver_ = std::make_unique<ScriptDriver>();
@@ -131,9 +153,15 @@ bool Application::Init(const CommandLine& cl) {
         }
     }
     reportPath_ = cl.report;
-    BuildStartScene(cl.scene);
+    gLastBuildOk = true;
+    const bool started = BuildStartScene(cl.scene);
     qe::SceneManager::ProcessPending();  // the start scene exists before the first frame and the first step
     initialised_ = true;
+    if (!started || !gLastBuildOk) {
+        std::fprintf(stderr, "quillo: the start scene \"%s\" could not be built\n", cl.scene.c_str());
+        if (driver_ && !cl.report.empty()) driver_->WriteReport(cl.report);
+        return false;
+    }
     lastTicks_ = SDL_GetTicks64();
     return true;
 }
@@ -154,16 +182,8 @@ nlohmann::json ReadJsonLines(const std::string& path) {
 
 // A scene given as a file path (tools and test fixtures).
 bool Application::BuildSceneFromFile(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) {
-        qe::LogError("scene: cannot open " + path);
-        return false;
-    }
-    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-    if (doc.is_discarded()) {
-        qe::LogError("scene: " + path + " is not valid JSON");
-        return false;
-    }
+    nlohmann::json doc;
+    if (!qe::JsonReader::ParseFile(path, "scene: " + path, doc)) return false;
     std::vector<qe::GameObject*> roots;
     return qe::Resources::Build(doc, path, nullptr, roots);
 }
@@ -200,6 +220,7 @@ void Application::PumpEvents() {
 }
 
 void Application::Iterate() {
+    if (gStopSignal != 0) quitRequested_ = true;
     PumpEvents();
     float dt = kHeadlessFrame;
     if (!headless_) {
@@ -228,13 +249,17 @@ void Application::Quit() {
 int Application::Run() {
     if (driver_) {
         int code = driver_->Run(*this);
+        if (gStopSignal != 0) {
+            Quit();
+            code = 128 + gStopSignal;
+        }
         if (!reportPath_.empty()) driver_->WriteReport(reportPath_);
         return code;
     }
     if (headless_) {
         for (int i = 0; i < kHeadlessDefaultFrames && !quitRequested_; ++i) Iterate();
         Quit();
-        return 0;
+        return gStopSignal != 0 ? 128 + gStopSignal : 0;
     }
     while (!quitRequested_) {
         uint64_t frameStart = SDL_GetTicks64();
@@ -245,7 +270,7 @@ int Application::Run() {
         if (spent < budget) SDL_Delay(uint32_t(budget - spent));
     }
     Quit();
-    return 0;
+    return gStopSignal != 0 ? 128 + gStopSignal : 0;
 }
 
 void Application::Shutdown() {

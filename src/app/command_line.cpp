@@ -4,6 +4,10 @@
 #include <cstdio>
 
 namespace quillo {
+namespace {
+// Build indices are small; anything longer is a typo, not a scene.
+constexpr int kMaxSceneIndex = 99;
+}  // namespace
 
 std::string UsageText() {
     return "usage: quillo [options]\n"
@@ -31,24 +35,43 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     };
     for (size_t i = 0; i < args.size() && cl.error.empty(); ++i) {
         const std::string& a = args[i];
-        if (a == "--help" || a == "-h") cl.help = true;
-        else if (a == "--headless") cl.headless = true;
-        else if (a == "--draw-every-frame") cl.drawEveryFrame = true;
-        else if (a == "--data-dir") cl.dataDir = value(i, a);
-        else if (a == "--clock") cl.clock = value(i, a);
-        else if (a == "--settings") cl.settings = value(i, a);
-        else if (a == "--scene") cl.scene = value(i, a);
-        else if (a == "--script") cl.script = value(i, a);
-        else if (a == "--report") cl.report = value(i, a);
+        if (a == "--help" || a == "-h")
+            cl.help = true;
+        else if (a == "--headless")
+            cl.headless = true;
+        else if (a == "--draw-every-frame")
+            cl.drawEveryFrame = true;
+        else if (a == "--data-dir")
+            cl.dataDir = value(i, a);
+        else if (a == "--clock")
+            cl.clock = value(i, a);
+        else if (a == "--settings")
+            cl.settings = value(i, a);
+        else if (a == "--scene") {
+            cl.scene = value(i, a);
+            int index = 0;
+            auto r = std::from_chars(cl.scene.data(), cl.scene.data() + cl.scene.size(), index);
+            const bool digits =
+                !cl.scene.empty() && cl.scene.find_first_not_of("0123456789") == std::string::npos;
+            if (digits && (r.ec != std::errc() || index > kMaxSceneIndex))
+                cl.error =
+                    "--scene takes a scene number from 0 to " + std::to_string(kMaxSceneIndex) + " or a name";
+        } else if (a == "--script")
+            cl.script = value(i, a);
+        else if (a == "--report")
+            cl.report = value(i, a);
         else if (a == "--seed") {
             std::string v = value(i, a);
             uint64_t n = 0;
             auto r = std::from_chars(v.data(), v.data() + v.size(), n);
-            if (!v.empty() && (r.ec != std::errc() || r.ptr != v.data() + v.size())) cl.error = "--seed takes a number";
-            else if (!v.empty()) cl.seed = n;
+            if (!v.empty() && (r.ec != std::errc() || r.ptr != v.data() + v.size()))
+                cl.error = "--seed takes a number";
+            else if (!v.empty())
+                cl.seed = n;
         } else if (a == "--size") {
             std::string v = value(i, a);
-            if (!v.empty() && std::sscanf(v.c_str(), "%dx%d", &cl.width, &cl.height) != 2) cl.error = "--size takes WxH";
+            if (!v.empty() && std::sscanf(v.c_str(), "%dx%d", &cl.width, &cl.height) != 2)
+                cl.error = "--size takes WxH";
         } else {
             cl.error = "unknown option " + a;
         }

@@ -1,10 +1,13 @@
 #include "app/script_driver.hpp"
 
+#include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 
 #include "app/application.hpp"
+#include "platform/core/json_reader.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/scene_manager.hpp"
 #include "platform/core/type_registry.hpp"
@@ -24,7 +27,12 @@ constexpr int kMaxStepFrames = kFps * 3600;
 
 int FramesFor(double seconds) {
     if (!(seconds > 0)) return 0;
-    return int(std::min<double>(std::llround(seconds * kFps), kMaxStepFrames));
+    return int(std::min<double>(std::round(seconds * kFps), kMaxStepFrames));
+}
+
+// Reports may carry text that is not UTF-8 (a log line quoting a bad script).
+std::string Dump(const Json& j, int indent = -1) {
+    return j.dump(indent, ' ', false, Json::error_handler_t::replace);
 }
 
 qe::Component* FindComponent(const std::string& type, const std::string& on) {
@@ -46,14 +54,9 @@ ScriptDriver::Hooks& ScriptDriver::hooks() {
 }
 
 bool ScriptDriver::Load(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) return Fail("script: cannot open " + path);
     Json j;
-    try {
-        j = Json::parse(in);
-    } catch (const std::exception& e) {
-        return Fail("script: " + path + " is not valid JSON: " + e.what());
-    }
+    std::string err;
+    if (!qe::JsonReader::ParseFile(path, "script: " + path, j, &err)) return Fail(err);
     return LoadJson(j);
 }
 
@@ -88,7 +91,7 @@ int ScriptDriver::Run(Application& app) {
         }
         if (!ok) {
             if (error_.empty()) error_ = "step failed";
-            error_ = "step " + std::to_string(stepIndex_) + " " + step.dump() + ": " + error_;
+            error_ = "step " + std::to_string(stepIndex_) + " " + Dump(step) + ": " + error_;
             return 1;
         }
         if (app.quitRequested()) break;
@@ -135,11 +138,16 @@ bool ScriptDriver::Condition(const Json& c) const {
 bool ScriptDriver::RunStep(Application& app, const Json& s) {
     auto& h = hooks();
     if (s.contains("wait")) {
-        if (!s["wait"].is_number()) return Fail("wait takes seconds");
-        Frames(app, FramesFor(s["wait"].get<double>()));
+        // Past the cap a script is wrong, not slow: say so rather than run fewer frames.
+        const Json& w = s["wait"];
+        if (!w.is_number() || !(w.get<double>() >= 0) || w.get<double>() > double(kMaxStepFrames) / kFps)
+            return Fail("wait takes seconds from 0 to " + std::to_string(kMaxStepFrames / kFps));
+        Frames(app, FramesFor(w.get<double>()));
     } else if (s.contains("frames")) {
-        if (!s["frames"].is_number_integer()) return Fail("frames takes a count");
-        Frames(app, std::min(s["frames"].get<int>(), kMaxStepFrames));
+        const Json& f = s["frames"];
+        if (!f.is_number_integer() || f.get<int64_t>() < 0 || f.get<int64_t>() > kMaxStepFrames)
+            return Fail("frames takes a whole count from 0 to " + std::to_string(kMaxStepFrames));
+        Frames(app, int(f.get<int64_t>()));
     } else if (s.contains("call")) {
         std::string name = s["call"].get<std::string>();
         size_t dot = name.rfind('.');
@@ -188,32 +196,51 @@ bool ScriptDriver::RunStep(Application& app, const Json& s) {
         int limit = FramesFor(s.value("timeout", 10.0));
         int n = 0;
         while (!Condition(c)) {
-            if (n++ >= limit || app.quitRequested()) return Fail("until " + c.dump() + " not met in time");
+            if (app.quitRequested()) return true;  // a signal ends the run cleanly, not as a failure
+            if (n++ >= limit) return Fail("until " + Dump(c) + " not met in time");
             app.Iterate();
         }
     } else if (s.contains("pause")) {
         app.SetPaused(s["pause"].get<bool>());
         Frames(app, 1);
     } else if (s.contains("quit")) {
+        if (s["quit"] != true) return Fail("quit takes true");
         app.Quit();
         app.RequestQuit();
     } else if (s.contains("kill")) {
+        if (s["kill"] != true) return Fail("kill takes true");
         // Ends at once like a killed process: no quit hooks, no clean close.
         std::fflush(nullptr);
         if (!reportPath_.empty()) WriteReport(reportPath_);
         std::_Exit(0);
     } else if (s.contains("sleep")) {
-        qe::Clock::Advance(s["sleep"].get<double>());
+        constexpr double kCentury = 100.0 * 365 * 86400;
+        const Json& t = s["sleep"];
+        if (!t.is_number() || !(std::fabs(t.get<double>()) <= kCentury))
+            return Fail("sleep takes seconds within a hundred years");
+        qe::Clock::Advance(t.get<double>());
     } else if (s.contains("network")) {
         if (!h.setNetwork) return Fail("network control is not available");
         h.setNetwork(s["network"].get<bool>());
     } else if (s.contains("setPref")) {
         const Json& p = s["setPref"];
         std::string key = p.at("key").get<std::string>();
-        if (p.contains("int")) qe::Prefs::SetInt(key, p["int"].get<int>());
-        else if (p.contains("float")) qe::Prefs::SetFloat(key, p["float"].get<float>());
-        else if (p.contains("string")) qe::Prefs::SetString(key, p["string"].get<std::string>());
-        else return Fail("setPref needs int, float or string");
+        if (p.contains("int")) {
+            const Json& v = p["int"];
+            if (!v.is_number_integer() || v.get<int64_t>() < INT32_MIN || v.get<int64_t>() > INT32_MAX ||
+                (v.is_number_unsigned() && v.get<uint64_t>() > uint64_t(INT32_MAX)))
+                return Fail("setPref int takes a whole number that fits 32 bits");
+            qe::Prefs::SetInt(key, int32_t(v.get<int64_t>()));
+        } else if (p.contains("float")) {
+            const Json& v = p["float"];
+            if (!v.is_number() || !(std::fabs(v.get<double>()) <= double(FLT_MAX)))
+                return Fail("setPref float takes a finite number that fits a float");
+            qe::Prefs::SetFloat(key, v.get<float>());
+        } else if (p.contains("string")) {
+            qe::Prefs::SetString(key, p["string"].get<std::string>());
+        } else {
+            return Fail("setPref needs int, float or string");
+        }
     } else if (s.contains("inspect")) {
         std::string type = s["inspect"].get<std::string>();
         qe::Component* c = FindComponent(type, s.value("on", std::string()));
@@ -262,7 +289,7 @@ bool ScriptDriver::WriteReport(const std::string& path) const {
         qe::LogError("report: cannot write " + path);
         return false;
     }
-    out << Report().dump(2) << "\n";
+    out << Dump(Report(), 2) << "\n";
     return bool(out);
 }
 

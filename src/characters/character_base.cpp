@@ -291,6 +291,7 @@ void CharacterBase::GetSkinIndex() {
     if (s == 0) return;
     const double left = qe::Prefs::GetFloat(Keysave::TimeSkinAdsKey(m), 0.f);
     if (left - GetDateSkin(m) > 0) return;
+    qe::Prefs::Group loanEnds;
     qe::Prefs::SetInt(Keysave::SkinOwnedKey(m, s), 0);
     qe::Prefs::SetFloat(Keysave::TimeSkinAdsKey(m), 0.f);
     qe::Prefs::SetInt(Keysave::SkinAdsKey(m), 0);

@@ -202,7 +202,17 @@ void CanvasManager::Update() {
 }
 
 void CanvasManager::OnApplicationPause(bool paused) {
-    if (paused) checkTimeOut();
+    if (paused) {
+        checkTimeOut();
+        return;
+    }
+    // Back from the background: the frame clock saw almost none of that time,
+    // so it is credited like time away from a closed app.
+    HeartClock::CreditClosedTime();
+    heath = qe::Prefs::GetInt(Keysave::heath, 0);
+    timeHeath = qe::Prefs::GetFloat(Keysave::timeheath, 0);
+    setTimeHeath = heath < Keysave::limit_Heath;
+    RefreshHeartTexts();
 }
 
 void CanvasManager::OnApplicationQuit() {
@@ -327,6 +337,7 @@ void CanvasManager::ChechGetStarInLevel(const std::string& namestarTemp, qe::Vec
 
 void CanvasManager::CompliteLevel() {
     if (starGetinLevel > 0) {
+        qe::Prefs::Group win;
         for (const auto& key : nameStarInLevel) qe::Prefs::SetInt(key, 1);
         qe::Prefs::SetInt(Keysave::StarGetInlevel(indexlevel), starGetinLevel + starInLevel);
         SetStar(starGetinLevel);
@@ -484,9 +495,12 @@ void CanvasManager::Advance(bool forWin) {
     const int frontier = qe::Prefs::GetInt(Keysave::level, 0);
     if (indexlevel != frontier + 1) return;
     if (qe::Prefs::GetInt(Keysave::WinLv(frontier), 0) != 0) return;
-    qe::Prefs::SetInt(Keysave::WinLv(frontier), 1);
-    qe::Prefs::SetInt(Keysave::level, indexlevel);
-    if (forWin) qe::Prefs::SetInt(Keysave::LevelHere, indexlevel);
+    {
+        qe::Prefs::Group advance;  // killed between these, the frontier would never move again
+        qe::Prefs::SetInt(Keysave::WinLv(frontier), 1);
+        qe::Prefs::SetInt(Keysave::level, indexlevel);
+        if (forWin) qe::Prefs::SetInt(Keysave::LevelHere, indexlevel);
+    }
     if (auto& h = hooks(); h.unlockLevelInMap) h.unlockLevelInMap(indexlevel);
 }
 

@@ -1,9 +1,12 @@
 #include "play/level_contract.hpp"
 
 #include <array>
+#include <cmath>
 #include <fstream>
 #include <functional>
+#include <sstream>
 
+#include "platform/core/json_reader.hpp"
 #include "platform/core/world.hpp"
 #include "platform/resources/resources.hpp"
 #include "play/level_manager.hpp"
@@ -13,6 +16,8 @@ namespace quillo {
 
 namespace {
 constexpr size_t kMaxStars = 3;
+// About 5.6 x 10 world units show on a 9:16 screen.
+constexpr float kVisibleHalfWidth = 2.8f, kVisibleHalfHeight = 5.0f;
 
 std::string At(const std::string& label, const qe::GameObject& go) { return label + ": object \"" + go.name + "\": "; }
 
@@ -37,8 +42,9 @@ bool LevelContract::KnownTag(const std::string& tag) {
 std::vector<std::string> LevelContract::CheckFile(const std::string& path) {
     std::ifstream in(path);
     if (!in) return {path + ": cannot open"};
-    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-    if (doc.is_discarded()) return {path + ": not valid JSON"};
+    nlohmann::json doc;
+    std::string err;
+    if (!qe::JsonReader::ParseFile(path, path, doc, &err)) return {err};
     return Check(doc, path);
 }
 
@@ -66,7 +72,17 @@ std::vector<std::string> LevelContract::Check(const nlohmann::json& doc, const s
             if (!lm->l_Star[i]) errors.push_back(At(label, *root) + "star " + std::to_string(i) + " of l_Star is empty");
     }
     int heroes = 0, treasures = 0;
+    const qe::Vec3 origin = root->transform().position();
     Walk(*root, [&](qe::GameObject& go) {
+        // The hub places the root at the origin: everything must start on screen.
+        const qe::Vec3 p = go.transform().position();
+        const float x = p.x - origin.x, y = p.y - origin.y;
+        if (!(std::fabs(x) <= kVisibleHalfWidth && std::fabs(y) <= kVisibleHalfHeight)) {
+            std::ostringstream o;
+            o << At(label, go) << "at (" << x << ", " << y << "), outside the visible area (|x| <= "
+              << kVisibleHalfWidth << ", |y| <= " << kVisibleHalfHeight << " around the origin)";
+            errors.push_back(o.str());
+        }
         if (go.tag == Keysave::player || go.tag == Keysave::umbru) ++heroes;
         // A cage with a prisoner is a goal like the treasure.
         if (go.tag == Keysave::treasure || go.tag == Keysave::jail) ++treasures;

@@ -14,6 +14,7 @@
 #include "app/command_line.hpp"
 #include "app/script_driver.hpp"
 #include "characters/character_base.hpp"
+#include "platform/core/json_reader.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/scene_manager.hpp"
 #include "platform/core/world.hpp"
@@ -51,8 +52,8 @@ bool ReadDoc(const std::string& path, Json& doc, std::string& error) {
         error = path + ": cannot open";
         return false;
     }
-    doc = Json::parse(in, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
+    if (!qe::JsonReader::ParseFile(path, path, doc, &error)) return false;
+    if (!doc.is_object()) {
         error = path + ": not a JSON object";
         return false;
     }

@@ -16,6 +16,7 @@ std::string DateStamp::Key(const char* literal, int character) {
 void DateStamp::Write(int character) {
     qe::LocalDateTime now = qe::Clock::Now();
     const int values[6] = {now.year, now.month, now.day, now.hour, now.minute, now.second};
+    qe::Prefs::Group stamp;  // half a stamp is a date no clock showed
     for (int i = 0; i < 6; ++i) qe::Prefs::SetInt(Key(kFields[i], character), values[i]);
 }
 

@@ -11,6 +11,7 @@ namespace quillo {
 
 void ProgressBoot::FirstRunInit() {
     if (qe::Prefs::GetInt(Keysave::isGameStart, 0) == 0) {
+        qe::Prefs::Group firstRun;
         qe::Prefs::SetInt(Keysave::heath, 5);
         qe::Prefs::SetInt(Keysave::totalHind, 3);
         for (int m = 0; m < Keysave::countMain; ++m) DateStamp::Write(m);
@@ -22,6 +23,7 @@ void ProgressBoot::FirstRunInit() {
 
 void ProgressBoot::AbandonedLevelPenalty() {
     if (qe::Prefs::GetInt(Keysave::playing, 0) != 1) return;
+    qe::Prefs::Group penalty;  // killed between the two, a second start would take another heart
     qe::Prefs::SetInt(Keysave::heath, std::max(qe::Prefs::GetInt(Keysave::heath, 0) - 1, 0));
     qe::Prefs::SetInt(Keysave::playing, 0);
 }

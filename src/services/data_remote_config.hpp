@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "platform/core/json_reader.hpp"
 #include "platform/core/type_registry.hpp"
 #include "services/inter_ad_config.hpp"
 #include "services/loading_config.hpp"
@@ -26,11 +27,8 @@ struct DataRemoteConfig {
     // text that is not an object, or a field of the wrong type, is refused.
     template <class R>
     static bool ParseRecord(const std::string& text, R& out, std::string& error) {
-        auto j = qe::Json::parse(text, nullptr, false);
-        if (j.is_discarded()) {
-            error = "not valid JSON";
-            return false;
-        }
+        qe::Json j;
+        if (!qe::JsonReader::Parse(text, "record", j, &error)) return false;
         if (!j.is_object()) {
             error = "not a JSON object";
             return false;

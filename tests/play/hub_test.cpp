@@ -234,9 +234,11 @@ TEST(HeartCredit, ClosedAppTimeTable) {
         float clockAfter;
     };
     const Case cases[] = {
-        {"2 hearts, 10 min left, back after 75 min", 2, 600, 75 * 60, 5, 300},
+        {"2 hearts, 10 min left, back after 75 min: full, clock held", 2, 600, 75 * 60, 5, 1800},
+        {"1 heart, 10 min left, back after 75 min: 25 min to the next", 1, 600, 75 * 60, 4, 1500},
+        {"3 hearts, full clock, closed 31 min: 29 min to the next", 3, 1800, 31 * 60, 4, 29 * 60},
         {"4 hearts, expired clock: exactly one heart", 4, 60, 10 * 3600, 5, 1800},
-        {"4 hearts, clock ran out 5 min ago", 4, 60, 6 * 60, 5, 300},
+        {"4 hearts, clock ran out 5 min ago", 4, 60, 6 * 60, 5, 1800},
         {"clock not yet run out", 3, 900, 300, 3, 600},
         {"5 or more: nothing", 6, 42, 9000, 6, 42},
         {"clock moved backwards: capped at the period", 2, 600, -5000, 2, 1800},
@@ -253,8 +255,30 @@ TEST(HeartCredit, ClosedAppTimeTable) {
         HeartClock::CreditClosedTime();
         EXPECT_EQ(qe::Prefs::GetInt("Heath"), c.heartsAfter) << c.what;
         EXPECT_FLOAT_EQ(qe::Prefs::GetFloat("TimeHeath"), c.clockAfter) << c.what;
+        // A start killed after the credit starts again at the same moment: nothing more.
+        HeartClock::CreditClosedTime();
+        EXPECT_EQ(qe::Prefs::GetInt("Heath"), c.heartsAfter) << c.what << " (again)";
+        EXPECT_FLOAT_EQ(qe::Prefs::GetFloat("TimeHeath"), c.clockAfter) << c.what << " (again)";
     }
     qe::Clock::UseSystem();
+}
+
+// Time in the background counts as time away, by the same rule; the frame
+// clock only ever sees a clamped frame of it.
+TEST_F(HubTest, TimeInTheBackgroundIsCreditedOnResume) {
+    Prefs::SetInt("Heath", 3);
+    Prefs::SetFloat("TimeHeath", 1800);
+    MakeHub();
+    qe::World::Get().BroadcastApplicationPause(true);
+    qe::Clock::Advance(31 * 60);
+    qe::World::Get().BroadcastApplicationPause(false);
+    EXPECT_EQ(hub->heath, 4);
+    EXPECT_EQ(Prefs::GetInt("Heath"), 4);
+    EXPECT_NEAR(hub->timeHeath, 29 * 60, 1.0);
+    EXPECT_EQ(Text(hub->txtHeath), "4");
+    qe::World::Get().BroadcastApplicationPause(true);  // straight back: nothing more
+    qe::World::Get().BroadcastApplicationPause(false);
+    EXPECT_EQ(hub->heath, 4);
 }
 
 TEST(HeartClockFormat, MinutesAndSeconds) {

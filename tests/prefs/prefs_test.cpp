@@ -4,6 +4,8 @@
 #include <signal.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -61,6 +63,10 @@ protected:
 
     fs::path dir_;
 };
+
+fs::path WithSuffixForTest(const fs::path& p, const char* sfx) {
+    return fs::path(p.string() + sfx);
+}
 
 void WriteFile(const fs::path& p, const std::string& bytes) {
     std::ofstream out(p, std::ios::binary | std::ios::trunc);
@@ -461,6 +467,156 @@ TEST_F(PrefsTest, ForeignSchemaIsSetAside) {
     Prefs::SetInt("x", 1);
     Reopen();
     EXPECT_EQ(Prefs::GetInt("x"), 1);
+}
+
+// A store file that opens as a valid but empty database beside a backup that
+// holds data is damage: the backup comes back and is never overwritten.
+struct EmptyStore {
+    const char* name;
+    void (*apply)(const fs::path& db);
+};
+const EmptyStore kEmptyStores[] = {
+    {"zero_length", [](const fs::path& db) { WriteFile(db, ""); }},
+    {"schema_less",
+     [](const fs::path& db) {
+         fs::remove(db);
+         sqlite3* h = nullptr;
+         sqlite3_open(db.string().c_str(), &h);
+         sqlite3_exec(h, "CREATE TABLE other(x)", nullptr, nullptr, nullptr);
+         sqlite3_close(h);
+     }},
+    {"no_rows",
+     [](const fs::path& db) {
+         sqlite3* h = nullptr;
+         sqlite3_open(db.string().c_str(), &h);
+         sqlite3_exec(h, "DELETE FROM prefs", nullptr, nullptr, nullptr);
+         sqlite3_close(h);
+     }},
+};
+void PrintTo(const EmptyStore& d, std::ostream* os) {
+    *os << d.name;
+}
+class PrefsEmptyStoreTest : public PrefsTest, public ::testing::WithParamInterface<EmptyStore> {};
+
+TEST_P(PrefsEmptyStoreTest, EmptyStoreBesideAGoodBackupIsRestored) {
+    ASSERT_TRUE(Prefs::Open(Dir()));
+    Prefs::SetInt("Level", 7);
+    Prefs::SetInt("Coin", 450);
+    Reopen();  // a clean start: the backup holds both
+    Prefs::Close();
+    for (const char* sfx : {"-wal", "-shm"}) fs::remove(WithSuffixForTest(Db(), sfx));
+    GetParam().apply(Db());
+    qe::ClearLog();
+    ASSERT_TRUE(Prefs::Open(Dir()));
+    EXPECT_EQ(Prefs::GetInt("Level"), 7);
+    EXPECT_EQ(Prefs::GetInt("Coin"), 450);
+    EXPECT_TRUE(LoggedError("prefs.db is damaged"));
+    EXPECT_EQ(CorruptFiles().size(), 1u);
+    Reopen();  // and the restored store backs itself up again
+    Prefs::Close();
+    fs::remove(Db());
+    ASSERT_TRUE(Prefs::Open(Dir()));
+    EXPECT_EQ(Prefs::GetInt("Level"), 7);
+}
+INSTANTIATE_TEST_SUITE_P(Empties, PrefsEmptyStoreTest, ::testing::ValuesIn(kEmptyStores),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The reasons a store may hold less than its backup, and what the next start keeps.
+TEST_F(PrefsTest, AnEmptierStoreNeverReplacesItsBackupWithoutAReason) {
+    struct Case {
+        const char* name;
+        void (*change)();
+        int levelAfterLosingTheStore;  // what the backup gives back
+    };
+    const Case cases[] = {
+        {"a key lost", [] { Prefs::DeleteKey("Coin"); }, 7},
+        {"a wipe asked for", [] { Prefs::DeleteAll(); }, -1},
+    };
+    for (const Case& c : cases) {
+        Prefs::Close();
+        fs::remove_all(dir_);
+        ASSERT_TRUE(Prefs::Open(Dir()));
+        Prefs::SetInt("Level", 7);
+        Prefs::SetInt("Coin", 450);
+        Reopen();
+        c.change();
+        Reopen();  // the start after the change decides about the backup
+        Prefs::Close();
+        fs::remove(Db());
+        ASSERT_TRUE(Prefs::Open(Dir()));
+        EXPECT_EQ(Prefs::GetInt("Level", -1), c.levelAfterLosingTheStore) << c.name;
+    }
+}
+
+// A folder the game may not write to keeps the progress and says so once.
+TEST_F(PrefsTest, ReadOnlyFolderKeepsProgressAndSavesNothing) {
+    ASSERT_TRUE(Prefs::Open(Dir()));
+    Prefs::SetInt("Level", 12);
+    Prefs::Close();
+    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                              fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(Db(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        qe::SetLogEcho(false);
+        if (geteuid() == 0 && setuid(65534) != 0) _exit(9);  // root writes anywhere: be a plain user
+        if (!Prefs::Open(Dir())) _exit(2);
+        if (Prefs::GetInt("Level") != 12) _exit(3);
+        Prefs::SetInt("Level", 13);  // kept in memory for this run
+        {
+            Prefs::Group g;
+            Prefs::SetInt("Coin", 5);
+        }
+        if (Prefs::GetInt("Level") != 13) _exit(4);
+        Prefs::Close();
+        int said = 0;
+        for (const auto& l : qe::LogLines()) said += l.text.find("read-only") != std::string::npos;
+        _exit(said == 1 ? 0 : 5);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    fs::permissions(dir_, fs::perms::owner_all);
+    fs::permissions(Db(), fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(CorruptFiles().empty());
+    ASSERT_TRUE(Prefs::Open(Dir()));
+    EXPECT_EQ(Prefs::GetInt("Level"), 12);
+}
+
+// A full disk: every change the player cares about that cannot be made
+// durable is reported, not just the first failing write.
+TEST_F(PrefsTest, FullDiskReportsEveryLostChange) {
+    ASSERT_TRUE(Prefs::Open(Dir()));
+    Prefs::SetInt("Level", 1);
+    Prefs::Save();
+    Prefs::Close();
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        qe::SetLogEcho(false);
+        if (!Prefs::Open(Dir())) _exit(2);
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit lim{64 * 1024, 64 * 1024};
+        if (setrlimit(RLIMIT_FSIZE, &lim) != 0) _exit(3);
+        for (int i = 0; i < 3; ++i) {
+            Prefs::Group win;
+            Prefs::SetString("Win_Lv_" + std::to_string(i), std::string(200 * 1024, 'x'));
+            Prefs::SetInt("Level", i + 2);
+        }
+        if (Prefs::GetInt("Level") != 4) _exit(4);  // the game plays on from memory
+        int said = 0;
+        for (const auto& l : qe::LogLines()) said += l.text.find("could not be saved") != std::string::npos;
+        _exit(said == 3 ? 0 : 10 + said);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_TRUE(Prefs::Open(Dir()));
+    EXPECT_EQ(Prefs::GetInt("Level"), 1) << "nothing half-written";
+    EXPECT_FALSE(Prefs::HasKey("Win_Lv_0"));
 }
 
 TEST_F(PrefsTest, UnreachableFolderFallsBackToMemory) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -211,6 +212,78 @@ TEST_F(AnalyticsTest, EventsOfAKilledRunAreSentByTheNextRun) {
     EXPECT_TRUE(next.WaitUntilSent(20));
     EXPECT_EQ(next.Outstanding(), 0);
     EXPECT_EQ(AcknowledgedIds(logged.size()), logged);
+}
+
+// With the collector down for good, the outbox and the local log stay within
+// their bounds: the oldest events go first and a later event says how many.
+TEST_F(AnalyticsTest, DiskUseIsBoundedWhileTheCollectorIsDown) {
+    struct Case {
+        const char* what;
+        int64_t maxEvents, maxBytes, maxLog;
+    };
+    const Case cases[] = {
+        {"by count", 10, int64_t(1) << 30, int64_t(1) << 30},
+        {"by size", 1000000, 2000, int64_t(1) << 30},
+        {"log rotated", 1000000, int64_t(1) << 30, 1500},
+    };
+    const std::string deadUrl = "http://127.0.0.1:" + std::to_string(LoopbackServer::DeadPort()) + "/";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& e : std::filesystem::directory_iterator(dir_)) std::filesystem::remove_all(e.path());
+        qe::UploadPolicy policy = kQuickRetry;
+        policy.maxOutboxEvents = c.maxEvents;
+        policy.maxOutboxBytes = c.maxBytes;
+        policy.maxLogBytes = c.maxLog;
+        std::vector<std::string> sent;
+        int64_t outstanding = 0;
+        {
+            FileAnalyticsSink sink(deadUrl, policy);
+            for (int i = 0; i < 25; ++i) sink.LogEvent("Skip", {{"level", i}, {"pad", std::string(100, 'p')}});
+            ASSERT_NE(sink.journal().uploader(), nullptr);
+            sink.journal().uploader()->Stop();
+            outstanding = sink.journal().uploader()->Outstanding();
+        }
+        auto lines = ReadLines(dir_ / FileAnalyticsSink::kFileName);
+        const auto older = dir_ / (std::string(FileAnalyticsSink::kFileName) + ".1");
+        if (std::filesystem::exists(older)) {
+            auto first = ReadLines(older);
+            lines.insert(lines.begin(), first.begin(), first.end());
+        }
+        int64_t told = 0;
+        for (const auto& l : lines) told += l.value("dropped_events", int64_t(0));
+        // The newest events are the ones kept.
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((dir_ / FileAnalyticsSink::kOutboxName).string().c_str(), &db), SQLITE_OK);
+        sqlite3_stmt* st = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT payload FROM outbox ORDER BY seq", -1, &st, nullptr), SQLITE_OK);
+        std::vector<std::string> kept;
+        int64_t bytes = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            std::string payload(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+            bytes += int64_t(payload.size());
+            kept.push_back(json::parse(payload)["id"]);
+        }
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        ASSERT_EQ(int64_t(kept.size()), outstanding);
+        EXPECT_LE(outstanding, c.maxEvents);
+        EXPECT_LE(bytes, c.maxBytes);
+        if (c.maxLog < 10000) {
+            EXPECT_TRUE(std::filesystem::exists(older));
+            EXPECT_LE(std::filesystem::file_size(dir_ / FileAnalyticsSink::kFileName), size_t(c.maxLog) + 400);
+            EXPECT_LE(std::filesystem::file_size(older), size_t(c.maxLog) + 400);
+            EXPECT_EQ(lines.back()["params"][0]["value"], 24) << "the newest event is in the current file";
+        } else {
+            ASSERT_EQ(lines.size(), 25u);
+            EXPECT_LT(outstanding, 25);
+            for (size_t i = 0; i < kept.size(); ++i)
+                EXPECT_EQ(kept[i], lines[lines.size() - kept.size() + i]["id"]) << "oldest dropped first";
+            // Every drop but those of the last event is told by a later one.
+            EXPECT_GT(told, 0);
+            EXPECT_LE(told, 25 - outstanding);
+            EXPECT_GE(told, 25 - outstanding - 2);
+        }
+    }
 }
 
 TEST_F(AnalyticsTest, UnreadableOutboxIsSetAsideAndUploadGoesOn) {

@@ -101,7 +101,8 @@ TEST_F(RemoteConfigGameTest, MissingFieldsKeepTheRecordDefaults) {
     EXPECT_TRUE(Live().open_Ad_Config.on);
 }
 
-TEST_F(RemoteConfigGameTest, UnparsableRecordStopsTheRefreshThere) {
+// Each record stands on its own: a bad one keeps its member, the others apply.
+TEST_F(RemoteConfigGameTest, UnparsableRecordKeepsItsMemberAndTheOthersApply) {
     struct Case {
         const char* what;
         json badValue;
@@ -123,13 +124,65 @@ TEST_F(RemoteConfigGameTest, UnparsableRecordStopsTheRefreshThere) {
         ASSERT_TRUE(FetchAnswered());
         EXPECT_FLOAT_EQ(Live().inter_Ad_Config.capping_time, 50) << "records before the bad one are applied";
         EXPECT_FLOAT_EQ(Live().open_Ad_Config.capping_time, 30);
-        EXPECT_EQ(Live().rate_Config.level_show, 4) << "records after the bad one keep their values";
-        EXPECT_FLOAT_EQ(Live().loading_Config.loading_time, 3);
+        EXPECT_EQ(Live().rate_Config.level_show, 9) << "records after the bad one are applied too";
+        EXPECT_FLOAT_EQ(Live().loading_Config.loading_time, 7);
         EXPECT_EQ(qe::Prefs::GetString("open_ad_config"), c.badValue.is_string() ? c.badValue.get<std::string>()
                                                                                  : c.badValue.dump());
         EXPECT_TRUE(qe::Prefs::HasKey("loading_config")) << "every string is stored before parsing";
         EXPECT_TRUE(Logged("remote config: open_ad_config is not a valid record", true));
     }
+}
+
+// A value out of its range keeps the stored or built-in one, with a line naming it.
+TEST_F(RemoteConfigGameTest, OutOfRangeValuesKeepTheStoredOrBuiltInOne) {
+    struct Case {
+        const char* what;
+        json answer;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"no minutes per heart", {{"Life_Time", 0}}, "Life_Time 0 is out of range"},
+        {"negative minutes per heart", {{"Life_Time", -5}}, "Life_Time -5 is out of range"},
+        {"hearts never refill", {{"Life_Time", 2147483647}}, "Life_Time 2147483647 is out of range"},
+        {"negative capping", {{"inter_ad_config", {{"capping_time", -1}}}}, "inter_ad_config.capping_time -1"},
+        {"endless capping", {{"inter_ad_config", {{"capping_time", 1e30}}}}, "inter_ad_config.capping_time"},
+        {"app-open capping", {{"open_ad_config", {{"capping_time", -30}}}}, "open_ad_config.capping_time -30"},
+        {"rating past the last level", {{"rate_config", {{"level_show", 100000}}}}, "rate_config.level_show"},
+        {"a loading screen of hours", {{"loading_config", {{"loading_time", 9000}}}}, "loading_time 9000"},
+        {"an interstitial flag of 7", {{"Interstitial_Each_Action", 7}}, "Interstitial_Each_Action 7"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        qe::World::Get().Reset();
+        qe::ClearLog();
+        qe::Prefs::DeleteAll();
+        quillo::GameServices::Reset();
+        qe::Prefs::SetInt("Life_Time", 25);
+        json answer = c.answer;
+        answer["Skip_Tutorial"] = 0;  // a good value beside the bad one still lands
+        Serve(answer);
+        MakeFacade();
+        ASSERT_TRUE(FetchAnswered());
+        EXPECT_TRUE(Logged(c.logged, true));
+        // Absent from the answer, the registered default (15) lands.
+        EXPECT_EQ(qe::Prefs::GetInt("Life_Time"), c.answer.contains("Life_Time") ? 25 : 15);
+        EXPECT_EQ(qe::Prefs::GetInt("Interstitial_Each_Action", 1), 1);
+        EXPECT_EQ(qe::Prefs::GetInt("Skip_Tutorial", -1), 0);
+        EXPECT_FLOAT_EQ(Live().inter_Ad_Config.capping_time, 30);
+        EXPECT_FLOAT_EQ(Live().open_Ad_Config.capping_time, 30);
+        EXPECT_EQ(Live().rate_Config.level_show, 3);
+        EXPECT_FLOAT_EQ(Live().loading_Config.loading_time, 3);
+    }
+}
+
+// Nested past any sane record: refused in one line, the game keeps running.
+TEST_F(RemoteConfigGameTest, DeeplyNestedAnswerIsRefused) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    server_->Configure({{"body", "{\"Life_Time\": " + deep + "}"}});
+    MakeFacade();
+    ASSERT_TRUE(FetchAnswered());
+    EXPECT_TRUE(Logged("nested deeper than", true));
+    EXPECT_FALSE(qe::Prefs::HasKey("Life_Time"));
 }
 
 TEST_F(RemoteConfigGameTest, EmptyStringLeavesTheMemberUntouched) {

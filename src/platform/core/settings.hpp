@@ -1,6 +1,7 @@
 #pragma once
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 
 namespace qe {
 
@@ -20,6 +21,11 @@ public:
     // Section (an object) or an empty object.
     static const nlohmann::json& Section(const std::string& name);
     static void SetForTest(nlohmann::json j);
+    // The shipped settings with an override's text merged in, then every known
+    // setting checked for its type and range: a bad one is replaced by its
+    // default with one warning. `base` is checked the same way.
+    static nlohmann::json Merge(nlohmann::json base, std::string_view overrideText, const std::string& label);
+    static void Check(nlohmann::json& settings);
 };
 
 }  // namespace qe

@@ -1,9 +1,15 @@
 #include "platform/prefs/prefs.hpp"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <limits>
@@ -53,8 +59,17 @@ struct Store {
     Connection conn;
     std::string dir;
     bool writeFailing = false;  // log a failing disk once, not on every setter
+    bool readOnly = false;      // the folder refuses writes: values live in memory this run
     int groupDepth = 0;         // open Prefs::Group scopes
     bool groupBegun = false;    // the outermost one holds an SQLite transaction
+    bool groupFailed = false;   // a write inside the open group did not reach the disk
+    // Writes of the open commit, for the crash-test journal.
+    std::vector<std::string> pendingKeys;
+    // Crash-test hooks, read at Open: a journal of acknowledged commits and a
+    // key whose commit ends the process at once.
+    int journalFd = -1;
+    std::string killAtKey;
+    int killAtNth = 1;  // the n-th commit holding the key ends the process
 };
 
 Store& S() {
@@ -71,6 +86,7 @@ struct Attempt {
     std::string reason;
     Connection conn;
     std::map<std::string, Value> values;
+    bool hadTable = false;  // the file held our table before this open
 };
 
 Outcome Classify(int rc, bool fileExisted) {
@@ -141,6 +157,20 @@ bool ReadRow(sqlite3_stmt* st, std::string& key, Value& v) {
     return ok;
 }
 
+bool ReadValues(Attempt& a) {
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(a.conn.db, "SELECT key, type, value FROM prefs", -1, &st, nullptr);
+    if (rc != SQLITE_OK) return Fail(a, rc, true);
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        std::string key;
+        Value v;
+        if (ReadRow(st, key, v)) a.values[std::move(key)] = std::move(v);
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) return Fail(a, rc, true);
+    return true;
+}
+
 bool TryOpen(const fs::path& path, Attempt& a) {
     a = Attempt{};
     std::error_code ec;
@@ -170,18 +200,13 @@ bool TryOpen(const fs::path& path, Attempt& a) {
     // Without WAL (a file system with no shared memory) commits are still durable, only slower.
     if (mode != "wal") LogError("prefs: WAL journal unavailable for " + path.string() + ", using " + mode);
     if ((rc = RunSingle(a.conn.db, "PRAGMA synchronous=NORMAL")) != SQLITE_OK) return Fail(a, rc, existed);
-    if ((rc = RunSingle(a.conn.db, kSchema)) != SQLITE_OK) return Fail(a, rc, existed);
-
-    sqlite3_stmt* st = nullptr;
-    rc = sqlite3_prepare_v2(a.conn.db, "SELECT key, type, value FROM prefs", -1, &st, nullptr);
+    std::string tables;
+    rc = RunSingle(a.conn.db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'prefs'",
+                   &tables);
     if (rc != SQLITE_OK) return Fail(a, rc, existed);
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        std::string key;
-        Value v;
-        if (ReadRow(st, key, v)) a.values[std::move(key)] = std::move(v);
-    }
-    sqlite3_finalize(st);
-    if (rc != SQLITE_DONE) return Fail(a, rc, existed);
+    a.hadTable = tables == "1";
+    if ((rc = RunSingle(a.conn.db, kSchema)) != SQLITE_OK) return Fail(a, rc, existed);
+    if (!ReadValues(a)) return false;
 
     const char* upsert =
         "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
@@ -258,6 +283,47 @@ void MakeBackup(sqlite3* src, const fs::path& bak) {
     }
 }
 
+// The keys in a store file, or -1 when it cannot be read as one of ours.
+int64_t CountKeys(const fs::path& file) {
+    sqlite3* db = nullptr;
+    int64_t n = -1;
+    if (sqlite3_open_v2(file.string().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        std::string text;
+        if (RunSingle(db, "SELECT count(*) FROM prefs", &text) == SQLITE_OK && !text.empty())
+            n = std::strtoll(text.c_str(), nullptr, 10);
+    }
+    sqlite3_close_v2(db);
+    return n;
+}
+
+// An existing store in a folder (or a file) that refuses writes.
+bool ReadOnlyFolder(const fs::path& dir, const fs::path& path) {
+    std::error_code ec;
+    if (!fs::exists(path, ec)) return false;
+    return access(path.c_str(), W_OK) != 0 || access(dir.c_str(), W_OK) != 0;
+}
+
+// Reads the store without writing anything beside it. Without a writable
+// folder SQLite may not build the log's index; then the main file alone is
+// read, which holds everything up to the last clean save.
+bool OpenReadOnly(const fs::path& path, Attempt& a) {
+    a = Attempt{};
+    for (const std::string& uri :
+         {"file:" + path.string() + "?mode=ro", "file:" + path.string() + "?immutable=1"}) {
+        a.conn.Close();
+        int rc = sqlite3_open_v2(uri.c_str(), &a.conn.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        if (rc != SQLITE_OK) {
+            Fail(a, rc, true);
+            continue;
+        }
+        if (ReadValues(a)) {
+            a.conn.Close();  // writes stay in memory: nothing to keep open
+            return true;
+        }
+    }
+    return false;
+}
+
 void Adopt(Attempt& a, const fs::path& dir) {
     Store& s = S();
     s.conn = a.conn;
@@ -265,6 +331,16 @@ void Adopt(Attempt& a, const fs::path& dir) {
     s.values = std::move(a.values);
     s.dir = dir.string();
     s.writeFailing = false;
+    s.readOnly = false;
+    s.pendingKeys.clear();
+    if (s.journalFd >= 0) close(s.journalFd);
+    s.journalFd = -1;
+    if (const char* j = std::getenv("QE_PREFS_JOURNAL"); j && *j)
+        s.journalFd = open(j, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    const char* k = std::getenv("QE_PREFS_KILL_AT");
+    s.killAtKey = k ? k : "";
+    const char* n = std::getenv("QE_PREFS_KILL_AT_NTH");
+    s.killAtNth = n ? std::max(1, std::atoi(n)) : 1;
 }
 
 void SaveLocked() {
@@ -284,22 +360,75 @@ void SaveLocked() {
 
 void CloseLocked() {
     Store& s = S();
-    SaveLocked();
+    if (!s.readOnly) SaveLocked();
+    s.readOnly = false;
     s.conn.Close();
     s.values.clear();
     s.dir.clear();
 }
 
+// Crash-test journal: before a commit its writes ("S key type value", string
+// values as "<bytes>:<text>", or "D key") and "P"; after it "C". A kill
+// leaves a commit that is either acknowledged (C), in doubt (P) or never
+// begun. With the kill hook set, the process ends right after the "C" of
+// the commit that wrote the chosen key.
+void Intent() {
+    Store& s = S();
+    if (s.journalFd < 0) return;
+    std::string out;
+    for (const std::string& key : s.pendingKeys) {
+        auto it = s.values.find(key);
+        if (it == s.values.end()) {
+            out += "D " + key + "\n";
+            continue;
+        }
+        const Value& v = it->second;
+        out += "S " + key + " " + std::to_string(int(v.type)) + " ";
+        char buf[32];
+        switch (v.type) {
+            case Prefs::Type::Int:
+                out += std::to_string(v.i);
+                break;
+            case Prefs::Type::Float:
+                std::snprintf(buf, sizeof buf, "%.9g", double(v.f));
+                out += buf;
+                break;
+            case Prefs::Type::String:
+                out += std::to_string(v.s.size()) + ":" + v.s;
+                break;
+        }
+        out += "\n";
+    }
+    out += "P\n";
+    if (write(s.journalFd, out.data(), out.size()) != ssize_t(out.size()))
+        LogError("prefs: crash-test journal write failed");
+}
+
+void Acknowledge() {
+    Store& s = S();
+    bool kill = false;
+    for (const std::string& key : s.pendingKeys) kill = kill || (!s.killAtKey.empty() && key == s.killAtKey);
+    if (kill) kill = --s.killAtNth <= 0;
+    s.pendingKeys.clear();
+    if (s.journalFd >= 0 && write(s.journalFd, "C\n", 2) != 2)
+        LogError("prefs: crash-test journal write failed");
+    if (kill) raise(SIGKILL);
+}
+
 // Runs a prepared write statement; the store keeps working in memory when the disk refuses.
 void RunWrite(sqlite3_stmt* st, const std::string& key) {
     Store& s = S();
+    if (!s.groupBegun) Intent();
     int rc = sqlite3_step(st);
     sqlite3_reset(st);
     sqlite3_clear_bindings(st);
     if (rc == SQLITE_DONE) {
         s.writeFailing = false;
+        if (!s.groupBegun) Acknowledge();
         return;
     }
+    if (s.groupDepth > 0) s.groupFailed = true;
+    if (!s.groupBegun) s.pendingKeys.clear();
     if (!s.writeFailing)
         LogError("prefs: could not write '" + key + "' to the store: " + sqlite3_errmsg(s.conn.db));
     s.writeFailing = true;
@@ -312,7 +441,11 @@ void BindText(sqlite3_stmt* st, int index, const std::string& text) {
 void Set(const std::string& key, Value v) {
     Store& s = S();
     std::lock_guard lock(s.mu);
+    s.values[key] = v;
+    // After a failed write the rest of its group stays in memory too: half a change never lands.
+    if (s.groupDepth > 0 && s.groupFailed) return;
     if (sqlite3_stmt* st = s.conn.upsert) {
+        s.pendingKeys.push_back(key);
         BindText(st, 1, key);
         sqlite3_bind_int(st, 2, int(v.type));
         switch (v.type) {
@@ -328,7 +461,6 @@ void Set(const std::string& key, Value v) {
         }
         RunWrite(st, key);
     }
-    s.values[key] = std::move(v);
 }
 
 // The stored value when the key exists with that type, else null.
@@ -352,10 +484,37 @@ bool Prefs::Open(const std::string& dirName) {
     fs::create_directories(dir, ec);
 
     Attempt a;
+    if (ReadOnlyFolder(dir, path)) {
+        // A folder we cannot write to is not a damaged store: keep the progress, save nothing.
+        if (OpenReadOnly(path, a)) {
+            Adopt(a, dir);
+            s.readOnly = true;
+            LogError("prefs: " + dir.string() +
+                     " is read-only; progress is kept but nothing will be saved this run");
+            return true;
+        }
+        LogError("prefs: cannot read the store in the read-only folder " + dir.string() + " (" + a.reason +
+                 "); preferences are kept in memory only this run");
+        return false;
+    }
     if (TryOpen(path, a)) {
-        MakeBackup(a.conn.db, bak);
-        Adopt(a, dir);
-        return true;
+        const int64_t backupKeys = fs::exists(bak, ec) ? CountKeys(bak) : -1;
+        if (!(a.values.empty() && backupKeys > 0)) {
+            // Play never deletes keys, so a store holding fewer than its backup
+            // is not trusted to replace it.
+            if (backupKeys > int64_t(a.values.size()))
+                LogError("prefs: " + path.string() + " holds fewer keys (" + std::to_string(a.values.size()) +
+                         ") than its last good copy (" + std::to_string(backupKeys) + "); the copy is kept");
+            else
+                MakeBackup(a.conn.db, bak);
+            Adopt(a, dir);
+            return true;
+        }
+        // An empty or table-less file (a zero-length store opens as a valid
+        // empty database) beside a backup with data is damage, not a new player.
+        a.outcome = Outcome::Damaged;
+        a.reason = a.hadTable ? "it holds no keys" : "it has no table of ours";
+        a.conn.Close();
     }
     if (a.outcome == Outcome::Damaged) {
         std::string aside = SetAside(path);
@@ -366,7 +525,8 @@ bool Prefs::Open(const std::string& dirName) {
             if (haveBak) {
                 fs::copy_file(bak, path, fs::copy_options::overwrite_existing, ec);
                 if (!ec && TryOpen(path, a)) {
-                    Log("prefs: restored " + path.string() + " from " + bak.string());
+                    Log("prefs: restored " + path.string() + " from " + bak.string() + " (" +
+                        std::to_string(a.values.size()) + " keys)");
                     Adopt(a, dir);
                     return true;
                 }
@@ -449,11 +609,13 @@ bool Prefs::HasKey(const std::string& key) {
 void Prefs::DeleteKey(const std::string& key) {
     Store& s = S();
     std::lock_guard lock(s.mu);
+    s.values.erase(key);
+    if (s.groupDepth > 0 && s.groupFailed) return;
     if (sqlite3_stmt* st = s.conn.erase) {
+        s.pendingKeys.push_back(key);
         BindText(st, 1, key);
         RunWrite(st, key);
     }
-    s.values.erase(key);
 }
 
 void Prefs::DeleteAll() {
@@ -461,10 +623,14 @@ void Prefs::DeleteAll() {
     std::lock_guard lock(s.mu);
     if (s.conn.eraseAll) RunWrite(s.conn.eraseAll, "(all keys)");
     s.values.clear();
+    // A wipe asked for is the one reason a store may hold less than its
+    // backup; the backup goes with it so the next start does not restore it.
+    if (!s.dir.empty() && !s.readOnly) RemoveQuietly(fs::path(s.dir) / "prefs.db.bak");
 }
 
 void Prefs::Save() {
     std::lock_guard lock(S().mu);
+    if (S().readOnly) return;
     if (S().groupDepth > 0) return;  // the group's commit comes first; a checkpoint inside it would split it
     SaveLocked();
 }
@@ -473,6 +639,7 @@ Prefs::Group::Group() {
     Store& s = S();
     std::lock_guard lock(s.mu);
     if (s.groupDepth++ > 0 || !s.conn.db) return;
+    s.groupFailed = false;
     char* err = nullptr;
     if (sqlite3_exec(s.conn.db, "BEGIN IMMEDIATE", nullptr, nullptr, &err) == SQLITE_OK) {
         s.groupBegun = true;
@@ -486,16 +653,34 @@ Prefs::Group::Group() {
 Prefs::Group::~Group() {
     Store& s = S();
     std::lock_guard lock(s.mu);
-    if (--s.groupDepth > 0 || !s.groupBegun) return;
+    if (--s.groupDepth > 0) return;
+    const bool begun = s.groupBegun;
     s.groupBegun = false;
     if (!s.conn.db) return;
-    char* err = nullptr;
-    if (sqlite3_exec(s.conn.db, "COMMIT", nullptr, nullptr, &err) != SQLITE_OK) {
-        LogError(std::string("prefs: could not commit a group of writes: ") + (err ? err : "unknown error"));
-        sqlite3_exec(s.conn.db, "ROLLBACK", nullptr, nullptr, nullptr);
-        s.writeFailing = true;
+    bool ok = !s.groupFailed;
+    if (begun) {
+        if (ok) Intent();
+        char* err = nullptr;
+        if (sqlite3_exec(s.conn.db, "COMMIT", nullptr, nullptr, &err) != SQLITE_OK) {
+            ok = false;
+            LogError(std::string("prefs: could not commit a group of writes: ") +
+                     (err ? err : "unknown error"));
+            sqlite3_exec(s.conn.db, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+        sqlite3_free(err);
     }
-    sqlite3_free(err);
+    if (ok && begun) {
+        Acknowledge();
+    } else if (!ok) {
+        // Said every time: each group is a player action (a win, a purchase)
+        // that is now kept in memory only.
+        std::string keys;
+        for (const std::string& k : s.pendingKeys) keys += (keys.empty() ? "" : ", ") + k;
+        LogError("prefs: a change (" + keys + ") could not be saved; it is kept only until the game closes");
+        s.writeFailing = true;
+        s.pendingKeys.clear();
+    }
+    s.groupFailed = false;
 }
 
 std::vector<Prefs::Entry> Prefs::All() {

@@ -12,8 +12,16 @@ namespace qe {
 // database before it returns, so killing the process loses nothing; Save()
 // checkpoints the log into the main file so a power cut loses nothing either.
 // A damaged store is set aside at Open and the copy made at the last clean
-// start (prefs.db.bak) is used instead. Before Open (and after Close) the
-// store lives in memory only.
+// start (prefs.db.bak) is used instead; an empty or table-less store beside a
+// backup with data counts as damaged, and a store holding fewer keys than its
+// backup never replaces it (DeleteAll removes the backup). A store in a folder
+// that refuses writes is read and kept in memory, saving nothing. Before Open
+// (and after Close) the store lives in memory only.
+//
+// Crash tests: QE_PREFS_JOURNAL=<file> appends every commit's writes before
+// it is made ("S key type value" / "D key" lines, then "P") and "C" once it
+// is durable; QE_PREFS_KILL_AT=<key> ends the process right after the commit
+// that writes that key (the n-th such commit with QE_PREFS_KILL_AT_NTH=n).
 class Prefs final {
 public:
     enum class Type : uint8_t { Int = 0, Float = 1, String = 2 };
@@ -57,7 +65,8 @@ public:
     // Writes made while a Group lives reach the database in one commit when
     // the outermost Group ends: one player action that sets several keys (a
     // win, a purchase, a penalty) is on disk whole or not at all. Groups nest;
-    // reads inside see the new values at once. Main thread only.
+    // reads inside see the new values at once. A group that cannot reach the
+    // disk logs every time and keeps its values in memory. Main thread only.
     class Group final {
     public:
         Group();

@@ -1,5 +1,7 @@
 #include "platform/resources/template_loader.hpp"
 
+#include "platform/resources/template_numbers.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -116,6 +118,12 @@ bool TemplateLoader::Build(const Json& doc, const std::string& label, Transform*
             } else {
                 BuildRoots(doc, scope, parent, built);
                 RunFixups(scope);
+                // Numbers that parse may still crash Box2D or the renderer; refuse them here.
+                if (errors_.empty()) {
+                    std::vector<std::string> bad;
+                    for (GameObject* root : built) TemplateNumbers::Check(*root, bad);
+                    for (const std::string& e : bad) Fail(scope, e);
+                }
             }
         } catch (const std::exception& e) {
             aborted_ = false;

@@ -26,13 +26,14 @@ const std::string& EventJournal::SessionId() {
     return id;
 }
 
-EventJournal::EventJournal(const std::string& fileName, const std::string& outboxName, const std::string& uploadUrl,
-                           UploadPolicy policy) {
+EventJournal::EventJournal(const std::string& fileName, const std::string& outboxName,
+                           const std::string& uploadUrl, UploadPolicy policy) {
     if (ServicesConfig::DataDir().empty()) {
         LogError("services: no data folder set; " + fileName + " is not written and nothing is uploaded");
         return;
     }
     path_ = ServicesConfig::DataPath(fileName);
+    maxLogBytes_ = policy.maxLogBytes;
     file_ = std::fopen(path_.c_str(), "a");
     if (!file_) LogError("services: cannot open " + path_ + " for writing; events are not kept there");
     if (!uploadUrl.empty()) {
@@ -55,16 +56,34 @@ void EventJournal::Append(nlohmann::json fields) {
     fields["seq"] = seq;
     fields["time"] = Clock::Format(Clock::Now());
     fields["epoch"] = Clock::NowEpoch();
+    if (pendingDropped_ > 0) fields["dropped_events"] = pendingDropped_;
     // Names come from game code and settings: never let bad UTF-8 throw.
     std::string line = fields.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     if (file_) {
-        bool ok = std::fputs(line.c_str(), file_) >= 0 && std::fputc('\n', file_) != EOF && std::fflush(file_) == 0;
+        RotateIfFull();
+        bool ok =
+            std::fputs(line.c_str(), file_) >= 0 && std::fputc('\n', file_) != EOF && std::fflush(file_) == 0;
         if (!ok && !reportedWriteError_) {
             LogError("services: writing " + path_ + " failed");
             reportedWriteError_ = true;
         }
     }
-    if (uploader_) uploader_->Enqueue(id, line);
+    if (uploader_) {
+        if (uploader_->Enqueue(id, line)) pendingDropped_ = 0;
+        pendingDropped_ += uploader_->TakeDropped();
+    }
+}
+
+void EventJournal::RotateIfFull() {
+    std::fseek(file_, 0, SEEK_END);
+    const long size = std::ftell(file_);
+    if (maxLogBytes_ <= 0 || size < 0 || size < maxLogBytes_) return;
+    std::fclose(file_);
+    const std::string older = path_ + ".1";
+    std::remove(older.c_str());
+    if (std::rename(path_.c_str(), older.c_str()) != 0) LogError("services: cannot rotate " + path_);
+    file_ = std::fopen(path_.c_str(), "a");
+    if (!file_) LogError("services: cannot open " + path_ + " for writing; events are not kept there");
 }
 
 }  // namespace qe

@@ -2,9 +2,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "platform/services/event_uploader.hpp"
 
@@ -13,7 +12,9 @@ namespace qe {
 // The common part of the analytics and attribution sinks: stamps an event
 // with id, session, sequence number and local time, appends it as one JSON
 // line to <data dir>/<fileName> (flushed per line) and, when an upload
-// address is set, hands it to an outbox for upload.
+// address is set, hands it to an outbox for upload. The file is rotated to
+// <fileName>.1 when it outgrows the policy's size; an event stored after the
+// outbox dropped old ones carries "dropped_events" with their number.
 class EventJournal final {
 public:
     EventJournal(const std::string& fileName, const std::string& outboxName, const std::string& uploadUrl,
@@ -31,8 +32,12 @@ public:
     EventUploader* uploader() { return uploader_.get(); }
 
 private:
+    void RotateIfFull();
+
     std::string path_;
     std::FILE* file_ = nullptr;
+    int64_t maxLogBytes_ = 0;
+    int64_t pendingDropped_ = 0;  // dropped from the outbox, not yet told in an event
     bool reportedWriteError_ = false;
     std::unique_ptr<EventUploader> uploader_;
 };

@@ -30,12 +30,13 @@ void PostLog(std::string text) {
 
 sqlite3* OpenDb(const std::string& path, std::string& error) {
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
-                             nullptr);
+    int rc = sqlite3_open_v2(path.c_str(), &db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
     if (rc == SQLITE_OK) {
         sqlite3_busy_timeout(db, 5000);
         // WAL with NORMAL sync survives an app crash; the outbox need not survive power loss.
-        rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
+        rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr,
+                          nullptr);
         if (rc == SQLITE_OK) rc = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
     }
     if (rc != SQLITE_OK) {
@@ -54,7 +55,8 @@ struct Row {
 bool SelectBatch(sqlite3* db, int limit, std::vector<Row>& rows) {
     rows.clear();
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT seq, payload FROM outbox ORDER BY seq LIMIT ?1", -1, &st, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(db, "SELECT seq, payload FROM outbox ORDER BY seq LIMIT ?1", -1, &st, nullptr) !=
+        SQLITE_OK)
         return false;
     sqlite3_bind_int(st, 1, limit);
     int rc;
@@ -108,15 +110,17 @@ bool EventUploader::Open() {
     std::remove((dbPath_ + "-wal").c_str());
     std::remove((dbPath_ + "-shm").c_str());
     db_ = OpenDb(dbPath_, error);
-    if (!db_) LogError("analytics outbox " + dbPath_ + " cannot be created (" + error + "); events are not uploaded");
+    if (!db_)
+        LogError("analytics outbox " + dbPath_ + " cannot be created (" + error +
+                 "); events are not uploaded");
     return db_ != nullptr;
 }
 
 bool EventUploader::Enqueue(const std::string& eventId, const std::string& payloadJson) {
     if (!db_) return false;
     sqlite3_stmt* st = nullptr;
-    bool ok = sqlite3_prepare_v2(db_, "INSERT OR IGNORE INTO outbox(event_id, payload) VALUES(?1, ?2)", -1, &st,
-                                 nullptr) == SQLITE_OK;
+    bool ok = sqlite3_prepare_v2(db_, "INSERT OR IGNORE INTO outbox(event_id, payload) VALUES(?1, ?2)", -1,
+                                 &st, nullptr) == SQLITE_OK;
     if (ok) {
         sqlite3_bind_text(st, 1, eventId.data(), int(eventId.size()), SQLITE_TRANSIENT);
         sqlite3_bind_text(st, 2, payloadJson.data(), int(payloadJson.size()), SQLITE_TRANSIENT);
@@ -127,6 +131,7 @@ bool EventUploader::Enqueue(const std::string& eventId, const std::string& paylo
         LogError("analytics outbox: cannot store event " + eventId + ": " + sqlite3_errmsg(db_));
         return false;
     }
+    Trim();
     {
         std::lock_guard lock(mutex_);
         wake_ = true;
@@ -134,6 +139,39 @@ bool EventUploader::Enqueue(const std::string& eventId, const std::string& paylo
     }
     cv_.notify_all();
     return true;
+}
+
+void EventUploader::Trim() {
+    const int64_t before = dropped_;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db_,
+                           "DELETE FROM outbox WHERE seq IN (SELECT seq FROM outbox ORDER BY seq DESC "
+                           "LIMIT -1 OFFSET ?1)",
+                           -1, &st, nullptr) == SQLITE_OK) {
+        sqlite3_bind_int64(st, 1, std::max<int64_t>(1, policy_.maxOutboxEvents));
+        if (sqlite3_step(st) == SQLITE_DONE) dropped_ += sqlite3_changes(db_);
+    }
+    sqlite3_finalize(st);
+    st = nullptr;
+    // Newest first, the rows past the byte budget go (the newest one always stays).
+    if (sqlite3_prepare_v2(
+            db_,
+            "DELETE FROM outbox WHERE seq IN (SELECT seq FROM (SELECT seq, SUM(length(payload)) "
+            "OVER (ORDER BY seq DESC) AS total FROM outbox) WHERE total > ?1 "
+            "AND seq < (SELECT MAX(seq) FROM outbox))",
+            -1, &st, nullptr) == SQLITE_OK) {
+        sqlite3_bind_int64(st, 1, std::max<int64_t>(1, policy_.maxOutboxBytes));
+        if (sqlite3_step(st) == SQLITE_DONE) dropped_ += sqlite3_changes(db_);
+    }
+    sqlite3_finalize(st);
+    if (before == 0 && dropped_ > 0)
+        LogError("analytics outbox: full; dropping the oldest events until the collector answers");
+}
+
+int64_t EventUploader::TakeDropped() {
+    const int64_t n = dropped_;
+    dropped_ = 0;
+    return n;
 }
 
 int64_t EventUploader::Outstanding() {
@@ -167,7 +205,8 @@ void EventUploader::Stop() {
 
 void EventUploader::Sleep(double seconds, bool wakeable) {
     std::unique_lock lock(mutex_);
-    cv_.wait_for(lock, std::chrono::duration<double>(seconds), [&] { return stop_.load() || (wakeable && wake_); });
+    cv_.wait_for(lock, std::chrono::duration<double>(seconds),
+                 [&] { return stop_.load() || (wakeable && wake_); });
 }
 
 void EventUploader::Run() {
@@ -225,7 +264,8 @@ void EventUploader::Run() {
             failing = false;
             continue;
         }
-        backoff = backoff == 0 ? policy_.initialBackoffSeconds : std::min(backoff * 2, policy_.maxBackoffSeconds);
+        backoff =
+            backoff == 0 ? policy_.initialBackoffSeconds : std::min(backoff * 2, policy_.maxBackoffSeconds);
         // One line per outage, not per retry.
         if (!failing) PostError("analytics upload to " + url_ + " failed (" + res.error + "); retrying");
         failing = true;
@@ -235,4 +275,3 @@ void EventUploader::Run() {
 }
 
 }  // namespace qe
-

@@ -15,6 +15,12 @@ struct UploadPolicy {
     double initialBackoffSeconds = 0.5;
     double maxBackoffSeconds = 30;
     double requestTimeoutSeconds = 15;
+    // Bounds on disk while the collector is unreachable: the oldest events
+    // go first, and the next event stored says how many went.
+    int64_t maxOutboxEvents = 5000;
+    int64_t maxOutboxBytes = int64_t(2) << 20;
+    // The local log is rotated past this size (one older file is kept).
+    int64_t maxLogBytes = int64_t(1) << 20;
 };
 
 // A persistent outbox of JSON events (SQLite, WAL) drained by a worker thread
@@ -35,6 +41,8 @@ public:
     bool Enqueue(const std::string& eventId, const std::string& payloadJson);
     // Rows still waiting for an acknowledgement.
     int64_t Outstanding();
+    // Events dropped to keep the outbox within bounds since the last call.
+    int64_t TakeDropped();
     // Blocks until the outbox is empty or the time is up; true when empty.
     bool WaitUntilSent(double timeoutSeconds);
     // Stops the worker, abandoning a transfer in flight (its rows stay queued).
@@ -45,11 +53,14 @@ private:
     void Run();
     // Waits up to `seconds` for stop (or, when `wakeable`, new events).
     void Sleep(double seconds, bool wakeable);
+    // Drops the oldest rows past the policy's bounds.
+    void Trim();
 
     std::string dbPath_;
     std::string url_;
     UploadPolicy policy_;
     sqlite3* db_ = nullptr;  // main-thread connection; the worker opens its own
+    int64_t dropped_ = 0;
 
     std::mutex mutex_;
     std::condition_variable cv_;

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/json_reader.hpp"
 #include "platform/core/log.hpp"
 #include "platform/services/http_transfer.hpp"
 #include "platform/services/main_thread.hpp"
@@ -30,11 +31,8 @@ void HttpRemoteConfig::SetDefaults(const std::map<std::string, std::string>& def
 
 bool HttpRemoteConfig::ParseValues(const std::string& body, std::map<std::string, std::string>& out,
                                    std::string& error) {
-    auto j = nlohmann::json::parse(body, nullptr, false);
-    if (j.is_discarded()) {
-        error = "answer is not valid JSON";
-        return false;
-    }
+    nlohmann::json j;
+    if (!JsonReader::Parse(body, "answer", j, &error)) return false;
     if (!j.is_object()) {
         error = "answer must be a JSON object of keys";
         return false;

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/json_reader.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/settings.hpp"
 #include "platform/services/local_consent_form.hpp"
@@ -40,9 +41,8 @@ void LocalConsentService::ReadStored() {
     choice_.clear();
     const std::string path = ServicesConfig::DataPath(kFileName);
     if (path.empty() || !std::filesystem::exists(path)) return;
-    std::ifstream in(path);
-    auto j = nlohmann::json::parse(in, nullptr, false);
-    const bool ok = !j.is_discarded() && j.is_object() && j.value("status", "") == "Obtained" &&
+    nlohmann::json j;
+    const bool ok = JsonReader::ParseFile(path, "consent: " + path, j) && j.is_object() && j.value("status", "") == "Obtained" &&
                     (j.value("choice", "") == "accepted" || j.value("choice", "") == "declined");
     if (!ok) {
         LogError("consent: " + path + " is not a stored answer; the player is asked again");

@@ -21,7 +21,8 @@ LocalDateTime Clock::ToLocal(int64_t epoch) {
 }
 
 std::optional<int64_t> Clock::FromLocal(const LocalDateTime& l) {
-    if (l.year < 1900 || l.month < 1 || l.month > 12 || l.day < 1 || l.day > 31 || l.hour < 0 ||
+    // Years a phone's clock can show; past them mktime's arithmetic overflows.
+    if (l.year < 1900 || l.year > 9999 || l.month < 1 || l.month > 12 || l.day < 1 || l.day > 31 || l.hour < 0 ||
         l.hour > 23 || l.minute < 0 || l.minute > 59 || l.second < 0 || l.second > 60)
         return std::nullopt;
     std::tm tm{};
