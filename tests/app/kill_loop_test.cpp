@@ -179,6 +179,8 @@ TEST(KillLoop, TwoHundredKillsLoseNoAcknowledgedWrite) {
             }
         }
         if (mode <= 2) steps.insert(steps.begin() + pick(1, int(steps.size())), json{{"kill", true}});
+        // Headless play outruns a timed kill: keep the run going until it lands.
+        if (mode >= 3 && mode <= 5) steps.push_back({{"frames", 200000}});
         std::ofstream(script) << steps.dump();
 
         pid_t child = fork();
