@@ -167,8 +167,10 @@ TEST_F(DriverTest, StopSignalsQuitCleanly) {
         SCOPED_TRACE(sig);
         fs::remove(dir_ / "r.json");
         fs::remove_all(dir_ / "data");
-        std::ofstream(dir_ / "long.json")
-            << R"([{"setPref": {"key": "Level", "int": 4}}, {"frames": 216000}])";
+        // Long enough to be running when the signal comes: an empty scene plays millions of frames a second.
+        json longRun = json::array({{{"setPref", {{"key", "Level"}, {"int", 4}}}}});
+        for (int i = 0; i < 500; ++i) longRun.push_back({{"frames", 216000}});
+        std::ofstream(dir_ / "long.json") << longRun.dump();
         pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
@@ -210,7 +212,7 @@ TEST_F(DriverTest, StopSignalsQuitCleanly) {
         json rep = json::parse(r, nullptr, false);
         ASSERT_TRUE(rep.is_object());
         EXPECT_FALSE(rep.contains("error")) << rep["error"];
-        EXPECT_LT(rep["frames"].get<int>(), 216000);
+        EXPECT_LT(rep["frames"].get<int64_t>(), int64_t(500) * 216000) << "stopped before the script ended";
         EXPECT_EQ(rep["prefs"]["Level"]["value"], 4);
     }
 }
