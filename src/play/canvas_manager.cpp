@@ -71,6 +71,7 @@ void CanvasManager::Describe(qe::Describer<CanvasManager>& d) {
         .Field("iconCoinTarget", &CanvasManager::iconCoinTarget)
         .Field("ButtonSkipToturial", &CanvasManager::ButtonSkipToturial)
         .Field("_Rate", &CanvasManager::_Rate)
+        .Field("ConfirmPopup", &CanvasManager::ConfirmPopup)
         .Field("L_starComplite", &CanvasManager::L_starComplite)
         .Field("starMove", &CanvasManager::starMove)
         .Field("txtHeath", &CanvasManager::txtHeath)
@@ -168,7 +169,13 @@ void CanvasManager::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-bool CanvasManager::Frozen() const { return !qe::Network::IsReachable() || Active(PausePopup); }
+bool CanvasManager::DialogOpen() const {
+    return Active(PausePopup) || Active(ConfirmPopup);
+}
+
+bool CanvasManager::Frozen() const {
+    return !qe::Network::IsReachable() || DialogOpen();
+}
 
 void CanvasManager::Update() {
     const float p = HeartClock::Period();
@@ -192,18 +199,20 @@ void CanvasManager::Update() {
             }
         }
     }
-    // The network guard runs every frame. An open pause dialog keeps the game
-    // frozen too, so coming back online never un-pauses it.
+    // The network guard runs every frame. An open pause or quit-confirm dialog
+    // keeps the game frozen too, so coming back online never un-pauses it.
     const bool online = qe::Network::IsReachable();
     Show(PopupNotInternet, !online);
-    qe::Time::SetTimeScale(online && !Active(PausePopup) ? 1.0f : 0.0f);
+    qe::Time::SetTimeScale(online && !DialogOpen() ? 1.0f : 0.0f);
 }
 
 void CanvasManager::OnApplicationPause(bool paused) {
     if (paused) checkTimeOut();
 }
 
-void CanvasManager::OnApplicationQuit() { checkTimeOut(); }
+void CanvasManager::OnApplicationQuit() {
+    checkTimeOut();
+}
 
 // ---- wallet ----
 
@@ -231,7 +240,9 @@ void CanvasManager::SetHeath(int val) {
     RefreshHeartTexts();
 }
 
-void CanvasManager::ShowCoins(int value) { Write(txtTtalCoin, std::to_string(value)); }
+void CanvasManager::ShowCoins(int value) {
+    Write(txtTtalCoin, std::to_string(value));
+}
 
 void CanvasManager::SetCoin(int val) {
     if (val <= 0) {
@@ -286,7 +297,9 @@ qe::Sequence CanvasManager::HeartAnimation() {
     Show(animHeATH, false);
 }
 
-void CanvasManager::checkTimeOut() { HeartClock::Save(heath, timeHeath); }
+void CanvasManager::checkTimeOut() {
+    HeartClock::Save(heath, timeHeath);
+}
 
 // ---- stars ----
 
@@ -360,7 +373,8 @@ bool CanvasManager::Spawn(int levelIndexForManager) {
     indexlevelplay = indexlevel % Keysave::totalLevel;
     ChooseBackground();
     SpawnLevel = "Levels/" + std::to_string(indexlevelplay);
-    qe::GameObject* level = qe::Resources::Exists(SpawnLevel) ? qe::Resources::Instantiate(SpawnLevel) : nullptr;
+    qe::GameObject* level =
+        qe::Resources::Exists(SpawnLevel) ? qe::Resources::Instantiate(SpawnLevel) : nullptr;
     if (!level) {
         // Every index should have a template; a missing or broken one must not
         // take the game down, so the player is sent back to the map.
@@ -388,6 +402,12 @@ void CanvasManager::LogLevelStart() {
 }
 
 void CanvasManager::btnstartgaemplay() {
+    // Starting costs nothing but needs a heart, whichever button asks.
+    if (heath <= 0) {
+        qe::Log("level start refused: no hearts left; more hearts offered");
+        OpenMoreHearts();
+        return;
+    }
     Show(SelectMap, false);
     Show(loseEndwin, false);
     Show(GamePlayUI, true);
@@ -480,16 +500,28 @@ void CanvasManager::Advance(bool forWin) {
     if (auto& h = hooks(); h.unlockLevelInMap) h.unlockLevelInMap(indexlevel);
 }
 
-void CanvasManager::getlevel() { Advance(false); }
-void CanvasManager::getlevelForWin() { Advance(true); }
+void CanvasManager::getlevel() {
+    Advance(false);
+}
+void CanvasManager::getlevelForWin() {
+    Advance(true);
+}
 
 void CanvasManager::PlayLevelInSelectMap(int val) {
     indexlevel = val;
     if (heath <= 0) {
-        if (auto& h = hooks(); h.openMoreHearts) h.openMoreHearts();
+        OpenMoreHearts();
         return;
     }
     OfferLevel();
+}
+
+void CanvasManager::OpenMoreHearts() {
+    // The map's popup when the map is there; the scene's own panel otherwise.
+    if (auto& h = hooks(); h.openMoreHearts)
+        h.openMoreHearts();
+    else
+        Show(MoreHEATH, true);
 }
 
 void CanvasManager::OfferLevel() {
@@ -509,9 +541,13 @@ void CanvasManager::PlayLevelInWin() {
     if (auto& h = hooks(); h.popupSetNext) h.popupSetNext(true);
 }
 
-void CanvasManager::PlayLevelForSkip() { PlayLevelInWin(); }
+void CanvasManager::PlayLevelForSkip() {
+    PlayLevelInWin();
+}
 
-void CanvasManager::PlayLevelInLose() { OfferLevel(); }
+void CanvasManager::PlayLevelInLose() {
+    OfferLevel();
+}
 
 void CanvasManager::WinUI(bool val) {
     Show(WinPopup, val);

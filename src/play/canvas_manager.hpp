@@ -25,13 +25,14 @@ public:
     // Parts of the game that arrive later (map, level-start popup, rating,
     // tutorial). An empty hook skips its step.
     struct Hooks {
-        std::function<void(int stars)> popupShowsStars;              // level-start popup's star marks
-        std::function<void(bool)> popupSetReplay, popupSetNext;     // its setReplay / setNEXTlEVEL
-        std::function<void()> openMoreHearts;                        // map: more-hearts popup
+        std::function<void(int stars)> popupShowsStars;          // level-start popup's star marks
+        std::function<void(bool)> popupSetReplay, popupSetNext;  // its setReplay / setNEXTlEVEL
+        std::function<void()> openMoreHearts;                    // map: more-hearts popup
         std::function<void(int level)> unlockLevelInMap;
-        std::function<bool(int level)> gateOpen;                     // star gate before a level is open
-        std::function<void(int level, bool toGate)> mapMoveOn;       // animate the map character after a skip
-        std::function<int()> rateLevelShow;                          // rating configuration's level_show
+        std::function<bool(int level)> gateOpen;                  // star gate before a level is open
+        std::function<void(int level, bool toGate)> mapMoveOn;    // animate the map character after a skip
+        std::function<void(int level, bool toGate)> mapAfterWin;  // star animation on the won node, then on
+        std::function<int()> rateLevelShow;                       // rating configuration's level_show
         std::function<bool()> tutorialRunning;
         std::function<void()> hideTutorial;
     };
@@ -39,12 +40,12 @@ public:
 
     // Scene wiring.
     bool IsModeTest = false;
-    qe::Ref<qe::GameObject> ButtonAddCoin, SelectMap, LoadGamePlay, WinPopup, LosePopup, PausePopup, GamePlayUI,
-        loseEndwin, loseandwin, MoreHEATH, PopupNotInternet, popupPlayLevel, animHeATH, iconCoinTarget,
-        ButtonSkipToturial, _Rate;
+    qe::Ref<qe::GameObject> ButtonAddCoin, SelectMap, LoadGamePlay, WinPopup, LosePopup, PausePopup,
+        GamePlayUI, loseEndwin, loseandwin, MoreHEATH, PopupNotInternet, popupPlayLevel, animHeATH,
+        iconCoinTarget, ButtonSkipToturial, _Rate, ConfirmPopup;
     std::vector<qe::Ref<qe::GameObject>> L_starComplite, starMove;
-    qe::Ref<qe::Text> txtHeath, txtHeathInMoreHeath, txtHeathILose, txtTimeGetHeath, txtTimeGetHeathInMoreHeath,
-        txtTimeCountDown, txtStar, txtTtalCoin, txtTotalHind;
+    qe::Ref<qe::Text> txtHeath, txtHeathInMoreHeath, txtHeathILose, txtTimeGetHeath,
+        txtTimeGetHeathInMoreHeath, txtTimeCountDown, txtStar, txtTtalCoin, txtTotalHind;
     qe::Ref<qe::SpriteRenderer> BG;
 
     // State.
@@ -97,6 +98,8 @@ public:
     void PlayLevelInWin();
     void PlayLevelForSkip();
     void PlayLevelInLose();
+    // The more-hearts popup (the map's when it is there).
+    void OpenMoreHearts();
     void WinUI(bool val);
     void LoseUI(bool val);
     void OnPause();
@@ -110,8 +113,10 @@ public:
 
     // Background sprite number of a template index: levels 0..9 use 0, 150..159 use 15, 160.. start again.
     static int BackgroundFor(int templateIndex) { return (templateIndex % 160) / 10; }
-    // Game time frozen: no network, or the pause dialog open.
+    // Game time frozen: no network, or the pause or quit-confirm dialog open.
     bool Frozen() const;
+    // The pause or the quit-confirm dialog is on screen.
+    bool DialogOpen() const;
 
     static void Describe(qe::Describer<CanvasManager>& d);
 
