@@ -169,13 +169,9 @@ void CanvasManager::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-bool CanvasManager::DialogOpen() const {
-    return Active(PausePopup) || Active(ConfirmPopup);
-}
+bool CanvasManager::DialogOpen() const { return Active(PausePopup) || Active(ConfirmPopup); }
 
-bool CanvasManager::Frozen() const {
-    return !qe::Network::IsReachable() || DialogOpen();
-}
+bool CanvasManager::Frozen() const { return !qe::Network::IsReachable() || DialogOpen(); }
 
 void CanvasManager::Update() {
     const float p = HeartClock::Period();
@@ -210,9 +206,7 @@ void CanvasManager::OnApplicationPause(bool paused) {
     if (paused) checkTimeOut();
 }
 
-void CanvasManager::OnApplicationQuit() {
-    checkTimeOut();
-}
+void CanvasManager::OnApplicationQuit() { checkTimeOut(); }
 
 // ---- wallet ----
 
@@ -240,9 +234,7 @@ void CanvasManager::SetHeath(int val) {
     RefreshHeartTexts();
 }
 
-void CanvasManager::ShowCoins(int value) {
-    Write(txtTtalCoin, std::to_string(value));
-}
+void CanvasManager::ShowCoins(int value) { Write(txtTtalCoin, std::to_string(value)); }
 
 void CanvasManager::SetCoin(int val) {
     if (val <= 0) {
@@ -297,9 +289,7 @@ qe::Sequence CanvasManager::HeartAnimation() {
     Show(animHeATH, false);
 }
 
-void CanvasManager::checkTimeOut() {
-    HeartClock::Save(heath, timeHeath);
-}
+void CanvasManager::checkTimeOut() { HeartClock::Save(heath, timeHeath); }
 
 // ---- stars ----
 
@@ -373,8 +363,7 @@ bool CanvasManager::Spawn(int levelIndexForManager) {
     indexlevelplay = indexlevel % Keysave::totalLevel;
     ChooseBackground();
     SpawnLevel = "Levels/" + std::to_string(indexlevelplay);
-    qe::GameObject* level =
-        qe::Resources::Exists(SpawnLevel) ? qe::Resources::Instantiate(SpawnLevel) : nullptr;
+    qe::GameObject* level = qe::Resources::Exists(SpawnLevel) ? qe::Resources::Instantiate(SpawnLevel) : nullptr;
     if (!level) {
         // Every index should have a template; a missing or broken one must not
         // take the game down, so the player is sent back to the map.
@@ -500,12 +489,8 @@ void CanvasManager::Advance(bool forWin) {
     if (auto& h = hooks(); h.unlockLevelInMap) h.unlockLevelInMap(indexlevel);
 }
 
-void CanvasManager::getlevel() {
-    Advance(false);
-}
-void CanvasManager::getlevelForWin() {
-    Advance(true);
-}
+void CanvasManager::getlevel() { Advance(false); }
+void CanvasManager::getlevelForWin() { Advance(true); }
 
 void CanvasManager::PlayLevelInSelectMap(int val) {
     indexlevel = val;
@@ -518,10 +503,8 @@ void CanvasManager::PlayLevelInSelectMap(int val) {
 
 void CanvasManager::OpenMoreHearts() {
     // The map's popup when the map is there; the scene's own panel otherwise.
-    if (auto& h = hooks(); h.openMoreHearts)
-        h.openMoreHearts();
-    else
-        Show(MoreHEATH, true);
+    if (auto& h = hooks(); h.openMoreHearts) h.openMoreHearts();
+    else Show(MoreHEATH, true);
 }
 
 void CanvasManager::OfferLevel() {
@@ -541,13 +524,9 @@ void CanvasManager::PlayLevelInWin() {
     if (auto& h = hooks(); h.popupSetNext) h.popupSetNext(true);
 }
 
-void CanvasManager::PlayLevelForSkip() {
-    PlayLevelInWin();
-}
+void CanvasManager::PlayLevelForSkip() { PlayLevelInWin(); }
 
-void CanvasManager::PlayLevelInLose() {
-    OfferLevel();
-}
+void CanvasManager::PlayLevelInLose() { OfferLevel(); }
 
 void CanvasManager::WinUI(bool val) {
     Show(WinPopup, val);

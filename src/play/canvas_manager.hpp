@@ -25,14 +25,14 @@ public:
     // Parts of the game that arrive later (map, level-start popup, rating,
     // tutorial). An empty hook skips its step.
     struct Hooks {
-        std::function<void(int stars)> popupShowsStars;          // level-start popup's star marks
-        std::function<void(bool)> popupSetReplay, popupSetNext;  // its setReplay / setNEXTlEVEL
-        std::function<void()> openMoreHearts;                    // map: more-hearts popup
+        std::function<void(int stars)> popupShowsStars;              // level-start popup's star marks
+        std::function<void(bool)> popupSetReplay, popupSetNext;     // its setReplay / setNEXTlEVEL
+        std::function<void()> openMoreHearts;                        // map: more-hearts popup
         std::function<void(int level)> unlockLevelInMap;
-        std::function<bool(int level)> gateOpen;                  // star gate before a level is open
-        std::function<void(int level, bool toGate)> mapMoveOn;    // animate the map character after a skip
-        std::function<void(int level, bool toGate)> mapAfterWin;  // star animation on the won node, then on
-        std::function<int()> rateLevelShow;                       // rating configuration's level_show
+        std::function<bool(int level)> gateOpen;                     // star gate before a level is open
+        std::function<void(int level, bool toGate)> mapMoveOn;       // animate the map character after a skip
+        std::function<void(int level, bool toGate)> mapAfterWin;     // star animation on the won node, then on
+        std::function<int()> rateLevelShow;                          // rating configuration's level_show
         std::function<bool()> tutorialRunning;
         std::function<void()> hideTutorial;
     };
@@ -40,12 +40,12 @@ public:
 
     // Scene wiring.
     bool IsModeTest = false;
-    qe::Ref<qe::GameObject> ButtonAddCoin, SelectMap, LoadGamePlay, WinPopup, LosePopup, PausePopup,
-        GamePlayUI, loseEndwin, loseandwin, MoreHEATH, PopupNotInternet, popupPlayLevel, animHeATH,
-        iconCoinTarget, ButtonSkipToturial, _Rate, ConfirmPopup;
+    qe::Ref<qe::GameObject> ButtonAddCoin, SelectMap, LoadGamePlay, WinPopup, LosePopup, PausePopup, GamePlayUI,
+        loseEndwin, loseandwin, MoreHEATH, PopupNotInternet, popupPlayLevel, animHeATH, iconCoinTarget,
+        ButtonSkipToturial, _Rate, ConfirmPopup;
     std::vector<qe::Ref<qe::GameObject>> L_starComplite, starMove;
-    qe::Ref<qe::Text> txtHeath, txtHeathInMoreHeath, txtHeathILose, txtTimeGetHeath,
-        txtTimeGetHeathInMoreHeath, txtTimeCountDown, txtStar, txtTtalCoin, txtTotalHind;
+    qe::Ref<qe::Text> txtHeath, txtHeathInMoreHeath, txtHeathILose, txtTimeGetHeath, txtTimeGetHeathInMoreHeath,
+        txtTimeCountDown, txtStar, txtTtalCoin, txtTotalHind;
     qe::Ref<qe::SpriteRenderer> BG;
 
     // State.
