@@ -402,6 +402,8 @@ void CanvasManager::btnstartgaemplay() {
     Show(GamePlayUI, true);
     Show(LoadGamePlay, true);
     if (!Spawn(indexlevel)) return;
+    // Whichever button started it, the win must add to the stars this level holds.
+    starInLevel = qe::Prefs::GetInt(Keysave::StarGetInlevel(indexlevel), 0);
     checkstarComplite();
     LogLevelStart();
 }

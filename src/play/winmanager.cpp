@@ -175,17 +175,19 @@ qe::Sequence Winmanager::Timeline() {
 qe::Sequence Winmanager::RevealStar(int i) {
     co_await qe::WaitSeconds(timedelayStarAnim);
     timedelayStarAnim = kStarNextDelay;
-    qe::GameObject* mark = L_starUI[size_t(i)].Get();
-    if (!mark) co_return;
-    mark->transform().SetLocalScale({kStarBigScale, kStarBigScale, 1});
-    mark->SetActive(true);
-    auto shrunk = std::make_shared<bool>(false);
-    qe::Tweens::Scale(mark->transform(), 1.0f, kStarShrink)->OnComplete([shrunk] { *shrunk = true; });
+    qe::Ref<qe::GameObject> markRef = L_starUI[size_t(i)];
+    if (!markRef) co_return;
+    markRef->transform().SetLocalScale({kStarBigScale, kStarBigScale, 1});
+    markRef->SetActive(true);
     co_await qe::WaitSeconds(kSparkleAfter);
+    qe::GameObject* mark = markRef.Get();
+    if (!mark) co_return;
     qe::Ref<qe::GameObject> sparkle =
         size_t(i) < l_effect.size() ? l_effect[size_t(i)] : qe::Ref<qe::GameObject>();
     Show(sparkle, true);
     Sound(&AudioManager::soundStarTap);
+    auto shrunk = std::make_shared<bool>(false);
+    qe::Tweens::Scale(mark->transform(), 1.0f, kStarShrink)->OnComplete([shrunk] { *shrunk = true; });
     auto landed = qe::WaitUntil([shrunk] { return *shrunk; });
     co_await landed;
     ++indexTempStar;
