@@ -93,6 +93,11 @@ void Winmanager::OnEnable() {
     indexLevel = hub ? hub->indexlevel : 0;
     if (qe::Prefs::GetInt(Keysave::WinLevelKey(indexLevel), 0) == 0)
         qe::Prefs::SetInt(Keysave::WinLevelKey(indexLevel), 1);
+    // Stored at once: an app killed during the end animation keeps the win.
+    Record();
+    // Under an interstitial the panel already reads right.
+    Write(TXTindexLevel, "LEVEL " + std::to_string(indexLevel + 1));
+    Write(cointxt, std::to_string(coin));
     StartSequence(Timeline());
     Write(txtclaomInWin, "x" + std::to_string(Keysave::claomInWin));
     if (qe::Image* hero = CharDarivo.Get()) hero->SetSprite(Portrait());
@@ -103,7 +108,8 @@ void Winmanager::OnEnable() {
 
 // Stars, coins and the progress step of a win are one change of the store:
 // killing the app on the popup keeps all of them or none, and the base
-// reward is in the wallet before any button is pressed.
+// reward is in the wallet before any button is pressed. The hub's star counts
+// of the run stay as they were, so the marks still show what is new.
 void Winmanager::Record() {
     CanvasManager* hub = CanvasManager::Instance;
     if (!hub || recorded) return;
@@ -141,7 +147,6 @@ qe::Sequence Winmanager::Timeline() {
         mark->SetActive(held);
         if (held) ++indexTempStar;
     }
-    Record();
 
     // The interstitial from the configured level on; the timeline goes on when it closes.
     const int fromLevel =

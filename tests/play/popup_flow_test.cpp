@@ -51,6 +51,17 @@ protected:
         if (!report.contains("prefs") || !report["prefs"].contains(key)) return -1;
         return report["prefs"][key]["value"].get<int>();
     }
+    // Whether the run logged the analytics event, with the given string parameter when one is named.
+    static bool Logged(const json& report, const std::string& event, const std::string& param = "",
+                       const std::string& value = "") {
+        for (const json& e : report.value("analytics", json::array())) {
+            if (e.value("event", "") != event) continue;
+            if (param.empty()) return true;
+            for (const json& p : e.value("params", json::array()))
+                if (p.value("name", "") == param && p.value("value", json()) == value) return true;
+        }
+        return false;
+    }
     fs::path dir_;
 };
 
@@ -74,6 +85,8 @@ TEST_F(PopupFlow, WinLoseBuyReplayAndQuitFromAFreshInstall) {
     for (int k = 0; k < stars; ++k) EXPECT_EQ(Pref(r, "start_L_0_" + std::to_string(k)), 1) << k;
     EXPECT_EQ(Pref(r, "Level"), 1);
     EXPECT_EQ(Pref(r, "Heath"), 5);
+    EXPECT_TRUE(Logged(r, "checkpoint_01"));
+    EXPECT_TRUE(Logged(r, "level_end", "success", "True"));
     const int coins = Pref(r, "Coin");
 
     // 2. Down to the last heart with enough coins, level 3 lost by its wrong order:
@@ -110,6 +123,9 @@ TEST_F(PopupFlow, WinLoseBuyReplayAndQuitFromAFreshInstall) {
     EXPECT_EQ(Pref(r, "Heath"), 5) << "the death took the last heart, the purchase gave five";
     EXPECT_EQ(Pref(r, "Coin"), 100 + 150 * Pref(r, "StarGetInlevel_2"));
     EXPECT_EQ(Pref(r, "WinLevel2"), 1);
+    EXPECT_TRUE(Logged(r, "level_end", "success", "False"));
+    EXPECT_TRUE(Logged(r, "Game_Over"));
+    EXPECT_TRUE(Logged(r, "checkpoint_03"));
 
     // 3. Pause, leave through the confirm dialog, and the app is killed on the map.
     json third = json::array({

@@ -55,6 +55,9 @@ TEST_F(WinTest, TimelineByStarsHeldAndNew) {
         SCOPED_TRACE(c.name);
         SetUp();
         Win(c.held, c.fresh);
+        // In the store from the first moment, before the end animation is over.
+        EXPECT_EQ(Prefs::GetInt("StarGetInlevel_0"), c.held + c.fresh);
+        EXPECT_EQ(Prefs::GetInt("Coin"), 150 * c.fresh);
         auto seen = Watch(Watched(), 8.0);
         // Held stars stand at once at scale 1; only new ones animate, from 2.5.
         for (int i = 0; i < 3; ++i) {
@@ -75,7 +78,6 @@ TEST_F(WinTest, TimelineByStarsHeldAndNew) {
         EXPECT_NEAR(seen["Button1"].shown - seen["Button0"].shown, 0.15, 2 * kFrame);
         EXPECT_GE(seen["Button2"].shown - seen["Button1"].shown, 0.15 - kFrame);
         // The stars, the reward and the frontier are stored before any button is pressed.
-        EXPECT_EQ(Prefs::GetInt("StarGetInlevel_0"), c.held + c.fresh);
         EXPECT_EQ(Prefs::GetInt("Wallet_Star"), c.fresh);
         EXPECT_EQ(Prefs::GetInt("Coin"), 150 * c.fresh);
         EXPECT_EQ(Prefs::GetInt("Level"), 1);
