@@ -1,6 +1,9 @@
 #include <string>
 
 #include "platform/core/log.hpp"
+#include "platform/ui/rect_transform.hpp"
+#include "platform/ui/safe_area.hpp"
+#include "play/safe_area_once.hpp"
 #include "popup_fixture.hpp"
 #include "progress/keysave.hpp"
 #include "progress/progress_boot.hpp"
@@ -357,6 +360,26 @@ TEST_F(PopupTest, NoLevelStartsWithoutAHeart) {
     EXPECT_FALSE(hub->OldLevel);
     EXPECT_EQ(Prefs::GetInt("Playing"), 0);
     EXPECT_TRUE(hub->MoreHEATH->activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PopupTest, TheSafeAreaIsAppliedOnceWhenTheDialogIsMade) {
+    const SDL_FRect notch{0.0f, 0.05f, 1.0f, 0.9f};
+    qe::SafeArea::SetOverride(&notch);
+    qe::GameObject* go = qe::GameObject::Create("SafeArea");
+    auto* rt = go->AddComponent<qe::RectTransform>();
+    go->AddComponent<SafeAreaOnce>();
+    EXPECT_NEAR(rt->anchorMin.y, 0.05f, 1e-5);
+    EXPECT_NEAR(rt->anchorMax.y, 0.95f, 1e-5);
+    const SDL_FRect rotated{0.1f, 0.0f, 0.8f, 1.0f};
+    qe::SafeArea::SetOverride(&rotated);
+    Frames(3);
+    EXPECT_NEAR(rt->anchorMin.x, 0.0f, 1e-5) << "a later change is not followed";
+    EXPECT_NEAR(rt->anchorMax.y, 0.95f, 1e-5);
+    qe::SafeArea::SetOverride(nullptr);
 }
 
 }  // namespace
