@@ -71,6 +71,7 @@ void CanvasManager::Describe(qe::Describer<CanvasManager>& d) {
         .Field("iconCoinTarget", &CanvasManager::iconCoinTarget)
         .Field("ButtonSkipToturial", &CanvasManager::ButtonSkipToturial)
         .Field("_Rate", &CanvasManager::_Rate)
+        .Field("ConfirmPopup", &CanvasManager::ConfirmPopup)
         .Field("L_starComplite", &CanvasManager::L_starComplite)
         .Field("starMove", &CanvasManager::starMove)
         .Field("txtHeath", &CanvasManager::txtHeath)
@@ -168,9 +169,9 @@ void CanvasManager::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-bool CanvasManager::Frozen() const {
-    return !qe::Network::IsReachable() || Active(PausePopup);
-}
+bool CanvasManager::DialogOpen() const { return Active(PausePopup) || Active(ConfirmPopup); }
+
+bool CanvasManager::Frozen() const { return !qe::Network::IsReachable() || DialogOpen(); }
 
 void CanvasManager::Update() {
     const float p = HeartClock::Period();
@@ -194,11 +195,11 @@ void CanvasManager::Update() {
             }
         }
     }
-    // The network guard runs every frame. An open pause dialog keeps the game
-    // frozen too, so coming back online never un-pauses it.
+    // The network guard runs every frame. An open pause or quit-confirm dialog
+    // keeps the game frozen too, so coming back online never un-pauses it.
     const bool online = qe::Network::IsReachable();
     Show(PopupNotInternet, !online);
-    qe::Time::SetTimeScale(online && !Active(PausePopup) ? 1.0f : 0.0f);
+    qe::Time::SetTimeScale(online && !DialogOpen() ? 1.0f : 0.0f);
 }
 
 void CanvasManager::OnApplicationPause(bool paused) {
@@ -409,11 +410,19 @@ void CanvasManager::LogLevelStart() {
 }
 
 void CanvasManager::btnstartgaemplay() {
+    // Starting costs nothing but needs a heart, whichever button asks.
+    if (heath <= 0) {
+        qe::Log("level start refused: no hearts left; more hearts offered");
+        OpenMoreHearts();
+        return;
+    }
     Show(SelectMap, false);
     Show(loseEndwin, false);
     Show(GamePlayUI, true);
     Show(LoadGamePlay, true);
     if (!Spawn(indexlevel)) return;
+    // Whichever button started it, the win must add to the stars this level holds.
+    starInLevel = qe::Prefs::GetInt(Keysave::StarGetInlevel(indexlevel), 0);
     checkstarComplite();
     LogLevelStart();
 }
@@ -514,10 +523,16 @@ void CanvasManager::getlevelForWin() {
 void CanvasManager::PlayLevelInSelectMap(int val) {
     indexlevel = val;
     if (heath <= 0) {
-        if (auto& h = hooks(); h.openMoreHearts) h.openMoreHearts();
+        OpenMoreHearts();
         return;
     }
     OfferLevel();
+}
+
+void CanvasManager::OpenMoreHearts() {
+    // The map's popup when the map is there; the scene's own panel otherwise.
+    if (auto& h = hooks(); h.openMoreHearts) h.openMoreHearts();
+    else Show(MoreHEATH, true);
 }
 
 void CanvasManager::OfferLevel() {

@@ -28,8 +28,9 @@ public:
         std::function<void(bool)> popupSetReplay, popupSetNext;  // its setReplay / setNEXTlEVEL
         std::function<void()> openMoreHearts;                    // map: more-hearts popup
         std::function<void(int level)> unlockLevelInMap;
-        std::function<bool(int level)> gateOpen;                // star gate before a level is open
-        std::function<void(int level, bool toGate)> mapMoveOn;  // animate the map character after a skip
+        std::function<bool(int level)> gateOpen;                 // star gate before a level is open
+        std::function<void(int level, bool toGate)> mapMoveOn;   // animate the map character after a skip
+        std::function<void(int level, bool toGate)> mapAfterWin;  // star animation on the won node, then on
         std::function<bool()> tutorialRunning;
         std::function<void()> hideTutorial;
     };
@@ -37,9 +38,9 @@ public:
 
     // Scene wiring.
     bool IsModeTest = false;
-    qe::Ref<qe::GameObject> ButtonAddCoin, SelectMap, LoadGamePlay, WinPopup, LosePopup, PausePopup,
-        GamePlayUI, loseEndwin, loseandwin, MoreHEATH, PopupNotInternet, popupPlayLevel, animHeATH,
-        iconCoinTarget, ButtonSkipToturial, _Rate;
+    qe::Ref<qe::GameObject> ButtonAddCoin, SelectMap, LoadGamePlay, WinPopup, LosePopup, PausePopup, GamePlayUI,
+        loseEndwin, loseandwin, MoreHEATH, PopupNotInternet, popupPlayLevel, animHeATH, iconCoinTarget,
+        ButtonSkipToturial, _Rate, ConfirmPopup;
     std::vector<qe::Ref<qe::GameObject>> L_starComplite, starMove;
     qe::Ref<qe::Text> txtHeath, txtHeathInMoreHeath, txtHeathILose, txtTimeGetHeath,
         txtTimeGetHeathInMoreHeath, txtTimeCountDown, txtStar, txtTtalCoin, txtTotalHind;
@@ -95,6 +96,8 @@ public:
     void PlayLevelInWin();
     void PlayLevelForSkip();
     void PlayLevelInLose();
+    // The more-hearts popup (the map's when it is there).
+    void OpenMoreHearts();
     void WinUI(bool val);
     void LoseUI(bool val);
     void OnPause();
@@ -108,8 +111,10 @@ public:
 
     // Background sprite number of a template index: levels 0..9 use 0, 150..159 use 15, 160.. start again.
     static int BackgroundFor(int templateIndex) { return (templateIndex % 160) / 10; }
-    // Game time frozen: no network, or the pause dialog open.
+    // Game time frozen: no network, or the pause or quit-confirm dialog open.
     bool Frozen() const;
+    // The pause or the quit-confirm dialog is on screen.
+    bool DialogOpen() const;
 
     static void Describe(qe::Describer<CanvasManager>& d);
 

@@ -1,0 +1,15 @@
+#pragma once
+#include "platform/core/component.hpp"
+#include "platform/core/type_registry.hpp"
+
+namespace quillo {
+
+// Fits a dialog's rectangle into the screen's safe area (outside notches and
+// rounded corners) once, when it is created; later changes are not followed.
+class SafeAreaOnce final : public qe::Component {
+public:
+    void Awake() override;
+    static void Describe(qe::Describer<SafeAreaOnce>&) {}
+};
+
+}  // namespace quillo
