@@ -4,8 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <ostream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -33,8 +33,7 @@ void PrintTo(const LevelRun& r, std::ostream* os) {
 std::vector<int> ShippedLevels() {
     std::vector<int> found;
     for (int n = 0; n < 10; ++n)
-        if (fs::exists(fs::path(QUILLO_ASSETS_DIR) / "levels" / (std::to_string(n) + ".json")))
-            found.push_back(n);
+        if (fs::exists(fs::path(QUILLO_ASSETS_DIR) / "levels" / (std::to_string(n) + ".json"))) found.push_back(n);
     return found;
 }
 
@@ -68,22 +67,21 @@ TEST_P(LevelPlay, RecordedStepsEndOnTheirPopup) {
     for (const json& step : level[run.steps]) script.push_back(step);
     script.push_back({{"until", {{"active", run.popup}}}, {"timeout", 20}});
 
-    const fs::path dir = fs::temp_directory_path() / ("quillo-level" + std::to_string(run.level) + run.steps +
-                                                      "-" + std::to_string(getpid()));
+    const fs::path dir = fs::temp_directory_path() /
+                         ("quillo-level" + std::to_string(run.level) + run.steps + "-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     std::ofstream(dir / "script.json") << script.dump();
-    const std::string cmd = std::string(QUILLO_BINARY) + " --headless --data-dir " + (dir / "data").string() +
-                            " --script " + (dir / "script.json").string() + " --report " +
-                            (dir / "report.json").string() + " >/dev/null 2>&1";
+    const std::string cmd = std::string(QUILLO_BINARY) + " --headless --data-dir " +
+                            (dir / "data").string() + " --script " + (dir / "script.json").string() +
+                            " --report " + (dir / "report.json").string() + " >/dev/null 2>&1";
     const int status = std::system(cmd.c_str());
     std::ifstream rin(dir / "report.json");
     json report = json::parse(rin, nullptr, false);
     fs::remove_all(dir);
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0)
-        << "level " << run.level << " " << run.steps << " did not reach " << run.popup << "\n"
-        << (report.is_discarded() ? std::string("(no report)") : report.dump(2));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "level " << run.level << " " << run.steps << " did not reach " << run.popup
+                                      << "\n" << (report.is_discarded() ? std::string("(no report)") : report.dump(2));
     // A missing picture or sound, a broken reference: played levels log no errors.
     if (!report.is_discarded() && report.contains("log")) {
         for (const json& line : report["log"]) {
@@ -96,8 +94,7 @@ TEST_P(LevelPlay, RecordedStepsEndOnTheirPopup) {
 // recorded steps exactly as the game plays them.
 TEST_P(LevelPlay, TheLevelToolReplaysThemToTheSameOutcome) {
     const LevelRun& run = GetParam();
-    const std::string file =
-        (fs::path(QUILLO_ASSETS_DIR) / "levels" / (std::to_string(run.level) + ".json")).string();
+    const std::string file = (fs::path(QUILLO_ASSETS_DIR) / "levels" / (std::to_string(run.level) + ".json")).string();
     json actions;
     std::string err;
     ASSERT_TRUE(quillo::LevelReplay::ReadActions(file, run.steps, actions, err)) << err;
@@ -111,8 +108,7 @@ TEST_P(LevelPlay, TheLevelToolReplaysThemToTheSameOutcome) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, LevelPlay, ::testing::ValuesIn(Runs()), [](const auto& info) {
-    return "Level" + std::to_string(info.param.level) +
-           (info.param.steps[0] == 's' ? "Solution" : "WrongOrder");
+    return "Level" + std::to_string(info.param.level) + (info.param.steps[0] == 's' ? "Solution" : "WrongOrder");
 });
 
 // The table is over the files found: an empty table would pass silently.
@@ -120,8 +116,7 @@ TEST(LevelPlay, AtLeastTheFirstLevelShips) {
     const std::vector<int> levels = ShippedLevels();
     ASSERT_FALSE(levels.empty());
     EXPECT_EQ(levels.front(), 0);
-    for (size_t i = 0; i < levels.size(); ++i)
-        EXPECT_EQ(levels[i], int(i)) << "levels are numbered without gaps";
+    for (size_t i = 0; i < levels.size(); ++i) EXPECT_EQ(levels[i], int(i)) << "levels are numbered without gaps";
 }
 
 }  // namespace

@@ -39,8 +39,7 @@ TEST(SceneScript, HubSpawnsRestartsRemovesAndAdvancesInTheRealScene) {
     ])";
     std::string cmd = "QUILLO_ASSETS=" + (dir / "assets").string() + " " + QUILLO_BINARY +
                       " --headless --scene 3 --data-dir " + (dir / "data").string() + " --script " +
-                      (dir / "script.json").string() + " --report " + (dir / "report.json").string() +
-                      " 2>/dev/null";
+                      (dir / "script.json").string() + " --report " + (dir / "report.json").string() + " 2>/dev/null";
     int status = std::system(cmd.c_str());
     std::ifstream in(dir / "report.json");
     json r = json::parse(in, nullptr, false);
