@@ -465,6 +465,9 @@ qe::Sequence SelectMap::PopThenJump(qe::Ref<CHooseLevel> node, std::vector<CHoos
 
 void SelectMap::OfferAfterJump(int n) {
     CanvasManager* hub = CanvasManager::Instance;
+    // The popup offers the node the character stands on. After a win the hub
+    // is there already; after a gate opened from a fresh map it is not.
+    if (hub) hub->indexlevel = n;
     if (hub) hub->checkRate();
     if (popUpNewLevel* popup = popupPlayLevel.Get()) {
         popup->showStar(qe::Prefs::GetInt(Keysave::StarGetInlevel(n), 0));

@@ -250,6 +250,7 @@ TEST_P(Gates, BuyingAndOpening) {
         Seconds(2);
         EXPECT_EQ(Prefs::GetInt("LevelHere"), 8) << "the character walks through to the level";
         EXPECT_TRUE(popupRoot->activeSelf());
+        EXPECT_EQ(hub->indexlevel, 8) << "the popup offers the level behind the gate";
     }
 }
 
