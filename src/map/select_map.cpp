@@ -38,6 +38,7 @@ namespace {
 constexpr float kCullMargin = 240;  // canvas units beyond the view kept drawn (the widest node art)
 constexpr float kNodeHalf = 110;
 constexpr float kDotSize = 34;
+constexpr float kDividerWidth = 128;
 
 void Show(const qe::Ref<qe::GameObject>& r, bool on) {
     if (qe::GameObject* go = r.Get()) go->SetActive(on);
@@ -219,6 +220,18 @@ void SelectMap::Build() {
         img->sprite = "bg" + std::to_string(bg);
         img->raycastTarget = false;
         AddCulled(rt->gameObject(), MapLayout::kRegionWidth * 0.5f);
+    }
+    // Where the scenery changes, a rock column hides the seam between the two pictures.
+    for (float x = MapLayout::kRegionWidth; x < width; x += MapLayout::kRegionWidth) {
+        const float half = MapLayout::kRegionWidth * 0.5f;
+        if (MapLayout::BackgroundAt(x - half) == MapLayout::BackgroundAt(x + half)) continue;
+        qe::RectTransform* rt = MakeRect("RegionEdge", regions, {x, 0}, {kDividerWidth, 0});
+        rt->anchorMin = {0, 0};
+        rt->anchorMax = {0, 1};
+        auto* img = rt->gameObject().AddComponent<qe::Image>();
+        img->sprite = "map_region_divider";
+        img->raycastTarget = false;
+        AddCulled(rt->gameObject(), kDividerWidth * 0.5f);
     }
     // The trail between nodes.
     for (int i = 0; i + 1 < total; ++i) {
