@@ -6,9 +6,10 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "app/application.hpp"
@@ -26,11 +27,17 @@ namespace {
 
 constexpr int kFrames = 300;
 
+// CPU time of this thread: the machine may be shared, and one core is what a frame gets.
+double ThreadMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) * 1e-6;
+}
+
 double MsPerFrame(const std::function<void(int)>& frame) {
-    const auto t0 = std::chrono::steady_clock::now();
+    const double t0 = ThreadMs();
     for (int i = 0; i < kFrames; ++i) frame(i);
-    const auto t1 = std::chrono::steady_clock::now();
-    return std::chrono::duration<double, std::milli>(t1 - t0).count() / kFrames;
+    return (ThreadMs() - t0) / kFrames;
 }
 
 void BM_MapFrameNextToLevelFrame(benchmark::State& state) {
