@@ -481,6 +481,12 @@ void SelectMap::OfferAfterJump(int n) {
     // The popup offers the node the character stands on. After a win the hub
     // is there already; after a gate opened from a fresh map it is not.
     if (hub) hub->indexlevel = n;
+    Show(unclick, false);
+    // Without hearts no level is offered: the way on ends in the more-hearts popup, as a tap does.
+    if (hub && hub->heath <= 0) {
+        onMoreHeath();
+        return;
+    }
     if (hub) hub->checkRate();
     if (popUpNewLevel* popup = popupPlayLevel.Get()) {
         popup->showStar(qe::Prefs::GetInt(Keysave::StarGetInlevel(n), 0));

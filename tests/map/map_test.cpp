@@ -37,13 +37,16 @@ TEST_P(MapNodes, SetUpFollowsTheFrontierAndTheGates) {
     ASSERT_EQ(map->NodeCount(), 250);
     CHooseLevel* n = Node(c.node);
     EXPECT_EQ(LabelShown(c.node), c.label);
-    if (c.label) EXPECT_EQ(n->_textLevel->text, std::to_string(c.node + 1));
+    if (c.label) {
+        EXPECT_EQ(n->_textLevel->text, std::to_string(c.node + 1));
+    }
     EXPECT_EQ(n->setClick, c.playable);
     EXPECT_EQ(n->icon->sprite == map->doneLvl, c.done);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(StarShown(c.node, i), c.starsShown >= 0);
-        if (c.starsShown >= 0)
+        if (c.starsShown >= 0) {
             EXPECT_EQ(n->starMask[size_t(i)]->sprite, i < c.starsShown ? map->_star : map->_starMask) << i;
+        }
     }
 }
 
@@ -193,6 +196,22 @@ TEST_P(MoreHearts, WithoutHeartsTheJumpEndsInTheMoreHeartsPopup) {
 INSTANTIATE_TEST_SUITE_P(Cases, MoreHearts,
                          ::testing::Values(HeartCase{1000, 5, 0}, HeartCase{999, 0, 999},
                                            HeartCase{1500, 5, 500}));
+
+TEST_F(MapTest, MovingOnWithoutHeartsOffersHeartsNotTheLevel) {
+    Prefs::SetInt("Heath", 0);
+    Prefs::SetFloat("TimeHeath", 1800);
+    Prefs::SetInt("Level", 3);
+    Prefs::SetInt("LevelHere", 1);
+    Build();
+    Seconds(1.5f);
+    moreHearts->SetActive(false);
+    map->checkLevelInMap(1);
+    Seconds(1.5f);
+    EXPECT_EQ(Prefs::GetInt("LevelHere"), 2);
+    EXPECT_TRUE(moreHearts->activeSelf());
+    EXPECT_FALSE(popupRoot->activeSelf());
+    EXPECT_FALSE(map->unclick->activeSelf());
+}
 
 TEST_F(MapTest, AVideoInTheMoreHeartsPopupGivesThreeHearts) {
     Prefs::SetInt("Heath", 0);
