@@ -122,7 +122,7 @@ int IndexOf(const std::string& levelFile) {
     return n < Keysave::totalLevel ? n : 0;
 }
 
-// Opens the level the way the map does: its Play button, half a second later
+// Opens the level the way the map does: the first level starts by itself, half a second later
 // the hub's own play call that removes, reloads and spawns "Levels/<n>" (here
 // served from the given document), and the actions start once the level has
 // had the settling time a player gets before touching anything.
@@ -133,17 +133,9 @@ qe::GameObject* SpawnLevel(const Json& doc, const std::string& levelFile, std::s
     CanvasManager* hub = CanvasManager::Instance;
     const int index = IndexOf(levelFile);
     qe::Resources::Provide("Levels/" + std::to_string(index), doc);
-    // The map's Play button, pressed and released a frame apart as a finger does.
-    auto& h = ScriptDriver::hooks();
-    qe::GameObject* play = qe::GameObject::Find("PlayButton");
-    std::optional<qe::Vec2> at = play && h.screenPointOf ? h.screenPointOf(*play) : std::nullopt;
-    if (!at || !h.pointerDown || !h.pointerUp) {
-        error = "the map's Play button cannot be pressed";
-        return nullptr;
-    }
-    h.pointerDown(*at);
+    // A fresh install starts the first level from the map's first frame; the
+    // two frames stand where a press and release of a button used to be.
     Application::Get().Iterate();
-    h.pointerUp(*at);
     Application::Get().Iterate();
     for (int i = 0; i < FramesFor(kSceneStartSeconds); ++i) Application::Get().Iterate();
     hub->onplayGAME(index);

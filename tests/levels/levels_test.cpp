@@ -58,7 +58,6 @@ TEST_P(LevelPlay, RecordedStepsEndOnTheirPopup) {
         << file << " records no " << run.steps;
 
     json script = json::array({
-        {{"tap", "PlayButton"}},
         {{"wait", 0.5}},
         // The game starts as a player's does, on level 0; the level under test
         // is then chosen the way the map does it.

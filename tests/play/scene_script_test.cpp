@@ -27,7 +27,6 @@ TEST(SceneScript, HubSpawnsRestartsRemovesAndAdvancesInTheRealScene) {
 
     std::ofstream(dir / "script.json") << R"([
         {"setPref": {"key": "Heath", "int": 5}},
-        {"tap": "PlayButton"},
         {"until": {"active": "Level"}, "timeout": 1},
         {"inspect": "CanvasManager"},
         {"call": "CanvasManager.playLevel"},

@@ -135,8 +135,10 @@ void Canvas::Walk(GameObject& go, WalkState s,
             s.clipped = true;
         }
     }
-    auto children = go.transform().children();
-    for (Transform* ch : children) Walk(ch->gameObject(), s, visit);
+    // By index over the live list: no copy per object and frame. Drawing and
+    // hit tests do not change the hierarchy.
+    const auto& children = go.transform().children();
+    for (size_t i = 0; i < children.size(); ++i) Walk(children[i]->gameObject(), s, visit);
 }
 
 GameObject* Canvas::Raycast(Vec2 p) {

@@ -110,8 +110,9 @@ void Image::Draw(UiDrawContext& ctx) {
     if (!rt) return;
     SDL_Color c = ToSdl(DrawColor(ctx.alpha));
     if (c.a == 0) return;
-    std::vector<SDL_Vertex> verts;
-    std::vector<int> idx;
+    // Reused between draws: a screen of images allocates nothing per frame.
+    static thread_local std::vector<SDL_Vertex> verts;
+    static thread_local std::vector<int> idx;
     BuildGeometry(rt->ScreenRect(), verts, idx, c);
     if (!sprite.empty() && !CurrentSprite().valid()) return;  // a missing sprite draws nothing, not a box
     ctx.render.DrawGeometry(CurrentSprite().valid() ? cached_.region->texture : nullptr, verts.data(),
