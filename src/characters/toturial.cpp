@@ -6,6 +6,7 @@
 #include "platform/core/game_object.hpp"
 #include "platform/input/input_system.hpp"
 #include "platform/prefs/prefs.hpp"
+#include "platform/ui/rect_transform.hpp"
 #include "play/canvas_manager.hpp"
 #include "progress/keysave.hpp"
 #include "services/event_controller.hpp"
@@ -148,7 +149,8 @@ void Toturial::Hide() {
 }
 
 // The skip and pause buttons always answer; otherwise only the step's targets
-// (or nothing, while the first step is on its way).
+// (or nothing, while the first step is on its way) among the level's objects
+// and the HUD's controls. Popups and overlays above them stay free.
 void Toturial::GuardInput(const quillo::itemToturial* step) {
     if (step && step->targets.empty() && step->targetNames.empty()) {
         qe::InputSystem::SetPressFilter(nullptr);
@@ -160,15 +162,22 @@ void Toturial::GuardInput(const quillo::itemToturial* step) {
         targets = step->targets;
         names.insert(names.end(), step->targetNames.begin(), step->targetNames.end());
     }
-    if (CanvasManager* hub = CanvasManager::Instance) targets.push_back(hub->ButtonSkipToturial);
-    qe::InputSystem::SetPressFilter([targets, names](qe::GameObject& pressed) {
+    qe::Ref<qe::GameObject> hud;
+    if (CanvasManager* hub = CanvasManager::Instance) {
+        targets.push_back(hub->ButtonSkipToturial);
+        hud = hub->GamePlayUI;
+    }
+    qe::InputSystem::SetPressFilter([targets, names, hud](qe::GameObject& pressed) {
+        bool inHud = false;
         for (qe::Transform* t = &pressed.transform(); t; t = t->parent()) {
             qe::GameObject& go = t->gameObject();
             for (const auto& allowed : targets)
                 if (allowed.Get() == &go) return true;
             if (std::find(names.begin(), names.end(), go.name) != names.end()) return true;
+            inHud = inHud || hud.Get() == &go;
         }
-        return false;
+        const bool ui = pressed.GetComponent<qe::RectTransform>() != nullptr;
+        return ui && !inHud;
     });
 }
 

@@ -149,6 +149,7 @@ void SelectMap::OnDestroy() {
     h.unlockLevelInMap = nullptr;
     h.gateOpen = nullptr;
     h.mapMoveOn = nullptr;
+    h.mapAfterWin = nullptr;
     h.popupShowsStars = nullptr;
     h.popupSetReplay = nullptr;
     h.popupSetNext = nullptr;
@@ -164,6 +165,14 @@ void SelectMap::SetHooks() {
     };
     h.gateOpen = [](int level) { return !Instance || Instance->checkLOckGATE(level); };
     h.mapMoveOn = [](int level, bool toGate) {
+        if (!Instance) return;
+        if (toGate)
+            Instance->checkLevelInMapWithGate(level);
+        else
+            Instance->checkLevelInMap(level);
+    };
+    // After a win: the won node's new stars pop, then the character moves on.
+    h.mapAfterWin = [](int level, bool toGate) {
         if (!Instance) return;
         if (toGate)
             Instance->checkLevelInMapWithGate(level);

@@ -23,9 +23,16 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    // Opens level 1 as the map does, then runs the steps; the data folder carries over between calls.
-    json Play(const std::string& steps) {
-        json script = json::parse(R"([{"tap": "PlayButton"}, {"wait": 0.5},
+    // Opens level 1 (a new player's first level; a returning one picks it on the map), then runs
+    // the steps; the data folder carries over between calls.
+    json Play(const std::string& steps, bool returning = false) {
+        json script = returning ? json::parse(R"([{"until": {"active": "PlayLevel"}, "timeout": 5},
+                                                  {"tap": "LevelStartBack"}, {"tap": "Node0"},
+                                                  {"until": {"active": "PlayLevel"}, "timeout": 3},
+                                                  {"tap": "PlayLevel"},
+                                                  {"until": {"active": "AdClose"}, "timeout": 15},
+                                                  {"tap": "AdClose"}, {"wait": 2.0}])")
+                                : json::parse(R"([{"wait": 0.5},
             {"call": "CanvasManager.onplayGAME", "args": [0]}, {"wait": 1.6}])");
         for (const auto& s : json::parse(steps)) script.push_back(s);
         std::ofstream(dir_ / "script.json") << script.dump();
@@ -73,7 +80,8 @@ TEST_F(TutorialTest, ACompletedTutorialNeverShowsAgain) {
     Play(R"([{"wait": 2.0}, {"tap": "PinGate"}, {"wait": 0.6}, {"hold": "RightButton", "seconds": 3.8},
              {"until": {"active": "WinPopup"}, "timeout": 3}])");
     // Replayed, nothing waits for a hand: the first pin pulled is the lava's, and the level is lost.
-    const json report = Play(R"([{"tap": "PinLava"}, {"until": {"active": "LosePopup"}, "timeout": 4}])");
+    const json report =
+        Play(R"([{"tap": "PinLava"}, {"until": {"active": "LosePopup"}, "timeout": 4}])", true);
     EXPECT_EQ(Pref(report, "checkToturial0"), 1);
 }
 

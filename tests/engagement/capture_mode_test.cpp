@@ -33,7 +33,7 @@ protected:
 
     json Run(const json& capture, const std::string& steps) {
         std::ofstream(dir_ / "settings.json") << json{{"capture", capture}}.dump();
-        json script = json::parse(R"([{"tap": "PlayButton"}, {"wait": 0.5},
+        json script = json::parse(R"([{"wait": 0.5},
             {"call": "CanvasManager.onplayGAME", "args": [1]}, {"wait": 1.0}])");
         for (const auto& s : json::parse(steps)) script.push_back(s);
         for (auto& s : script)

@@ -53,7 +53,7 @@ protected:
 };
 
 TEST_F(RatingTest, TheFifthStarAsksForTheReviewAtOnceAndNeverAgain) {
-    json report = Play(2, R"([{"until": {"active": "Rate"}, "timeout": 1}, {"tap": "Star5"},
+    json report = Play(2, R"([{"until": {"active": "Rate"}, "timeout": 1}, {"tap": "RateStar5"},
                               {"until": {"active": "PopupPlayLevel"}, "timeout": 1}, {"wait": 0.2}])");
     EXPECT_EQ(Pref(report, "Rate"), 1);
     EXPECT_TRUE(Logged(report, "review: flow 1 launched"));
@@ -64,8 +64,8 @@ TEST_F(RatingTest, TheFifthStarAsksForTheReviewAtOnceAndNeverAgain) {
 
 TEST_F(RatingTest, FewerStarsThankAndAskAgainNextTime) {
     json report =
-        Play(2, R"([{"until": {"active": "Rate"}, "timeout": 1}, {"tap": "Star3"}, {"tap": "Submit"},
-                              {"until": {"active": "ThankYou"}, "timeout": 1}, {"tap": "RateClose"},
+        Play(2, R"([{"until": {"active": "Rate"}, "timeout": 1}, {"tap": "RateStar3"}, {"tap": "RateSubmit"},
+                              {"until": {"active": "RateThanks"}, "timeout": 1}, {"tap": "RateClose"},
                               {"until": {"active": "PopupPlayLevel"}, "timeout": 1}])");
     EXPECT_EQ(Pref(report, "Rate"), 0);
     EXPECT_FALSE(Logged(report, "review: flow"));

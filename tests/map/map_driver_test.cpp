@@ -21,29 +21,27 @@ json Solution(int level) {
 // A new player's first session through the real game: levels 1 and 2 won, the
 // stars on their nodes, level 1 replayed from its node, the following levels
 // skipped up to the first star gate, the missing stars bought with coins and
-// the gate opened. The win popup's own map steps (recording the stars, the
-// star pop and jump) are called as it will call them.
+// the gate opened.
 TEST(MapDriver, AFirstSessionReachesAndBuysOpenTheFirstGate) {
     json s = json::array();
     auto win = [&](int level) {
         s.push_back({{"wait", 1.6}});
         for (const json& step : Solution(level)) s.push_back(step);
-        s.push_back({{"until", {{"active", "WinPopup"}}}, {"timeout", 20}});
-        s.push_back({{"wait", 0.5}});
-        s.push_back({{"call", "CanvasManager.CompliteLevel"}});
-        s.push_back({{"tap", "WinNext"}});
+        s.push_back({{"until", {{"active", "NextButton"}}}, {"timeout", 20}});
+        s.push_back({{"tap", "NextButton"}});
         s.push_back({{"frames", 2}});
     };
     auto startFromPopup = [&] {
         s.push_back({{"until", {{"active", "PlayLevel"}}}, {"timeout", 5}});
         s.push_back({{"tap", "PlayLevel"}});
     };
+    // This session is about the map: no interstitials between its steps,
+    s.push_back({{"setPref", {{"key", "Interstitial_Each_Action"}, {"int", 0}}}});
+    s.push_back({{"setPref", {{"key", "Rate"}, {"int", 1}}}});  // nor the rating prompt at level 3
     s.push_back({{"wait", 0.5}});  // a fresh install is in level 1 already
     win(0);
-    s.push_back({{"call", "SelectMap.CullemStar"}, {"args", {0}}});
     startFromPopup();
     win(1);
-    s.push_back({{"call", "SelectMap.CullemStar"}, {"args", {1}}});
     s.push_back({{"until", {{"active", "PlayLevel"}}}, {"timeout", 5}});
     s.push_back({{"tap", "LevelStartBack"}});
     for (const char* node : {"Node0", "Node1", "Node2"})
@@ -54,11 +52,14 @@ TEST(MapDriver, AFirstSessionReachesAndBuysOpenTheFirstGate) {
     s.push_back({{"tap", "Node0"}});
     startFromPopup();
     win(0);
+    // The replay's Next offers level 2 again: closed, and level 3 picked on the map.
+    s.push_back({{"until", {{"active", "PlayLevel"}}}, {"timeout", 5}});
+    s.push_back({{"tap", "LevelStartBack"}});
     s.push_back({{"wait", 0.5}});
     s.push_back({{"drag", {{"from", {800, 1500}}, {"by", {-500, 0}}, {"seconds", 0.4}}}});
     s.push_back({{"wait", 0.3}});
     s.push_back({{"tap", "Node2"}});
-    s.push_back({{"call", "CanvasManager.SetCoin"}, {"args", {2400}}});  // as won in levels
+    s.push_back({{"call", "CanvasManager.SetCoin"}, {"args", {2400}}});  // enough for the gate
     for (int level = 2; level < 8; ++level) {
         startFromPopup();
         s.push_back({{"wait", 1.6}});
@@ -66,6 +67,7 @@ TEST(MapDriver, AFirstSessionReachesAndBuysOpenTheFirstGate) {
     }
     s.push_back({{"until", {{"active", "GatePopup"}}}, {"timeout", 5}});
     s.push_back({{"inspect", "OpenGate"}, {"on", "GatePopup"}});
+    s.push_back({{"inspect", "CanvasManager"}});  // the wallet before the purchase
     s.push_back({{"until", {{"active", "CoinOffer"}}}, {"timeout", 3}});
     s.push_back({{"tap", "CoinOffer"}});
     s.push_back({{"until", {{"active", "OpenButton"}}}, {"timeout", 3}});
@@ -87,7 +89,7 @@ TEST(MapDriver, AFirstSessionReachesAndBuysOpenTheFirstGate) {
     ASSERT_TRUE(WIFEXITED(status));
     ASSERT_EQ(WEXITSTATUS(status), 0) << (r.is_discarded() ? std::string("(no report)") : r.dump(1));
     const json& ins = r["inspect"];
-    ASSERT_EQ(ins.size(), 5u);
+    ASSERT_EQ(ins.size(), 6u);
     const json& p = r["prefs"];
     for (int n = 0; n < 3; ++n) {
         const std::string key = "StarGetInlevel_" + std::to_string(n);
@@ -103,11 +105,11 @@ TEST(MapDriver, AFirstSessionReachesAndBuysOpenTheFirstGate) {
     EXPECT_LT(held, 12);
     EXPECT_EQ(gate["starToBuy"], 12 - held);
     EXPECT_EQ(p["UnlockGate_8"]["value"], 1);
-    EXPECT_EQ(p["Coin"]["value"], 2400 - 200 * (12 - held));
+    EXPECT_EQ(p["Coin"]["value"], ins[4]["fields"]["totalcoin"].get<int>() - 200 * (12 - held));
     EXPECT_EQ(p["Wallet_Star"]["value"], 0) << "the gate spent exactly what it asks";
     EXPECT_EQ(p["Level"]["value"], 8);
     EXPECT_EQ(p["LevelHere"]["value"], 8) << "the character walked through the gate";
-    EXPECT_EQ(ins[4]["fields"]["indexlevel"], 8) << "level 9 is offered";
+    EXPECT_EQ(ins[5]["fields"]["indexlevel"], 8) << "level 9 is offered";
 }
 
 }  // namespace

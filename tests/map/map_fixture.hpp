@@ -41,6 +41,7 @@ protected:
         qe::Clock::SetLocal("2026-05-01T12:00:00");
         quillo::CanvasManager::hooks() = {};
         qe::Prefs::SetInt("Heath", 5);
+        qe::Prefs::SetInt("Rate", 1);  // the rating prompt would stand in for level 3's start popup
     }
     void TearDown() override {
         qe::World::Get().Reset();

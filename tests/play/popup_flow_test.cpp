@@ -67,7 +67,8 @@ protected:
 
 TEST_F(PopupFlow, WinLoseBuyReplayAndQuitFromAFreshInstall) {
     // 1. Level 1 by its recorded solution, then on to the map from the win popup.
-    json first = json::array({{{"tap", "PlayButton"}}, {{"wait", 1.6}}});
+    json first = json::array(
+        {{{"wait", 0.5}}, {{"call", "CanvasManager.onplayGAME"}, {"args", {0}}}, {{"wait", 1.6}}});
     Append(first, Steps(0, "solution"));
     Append(first, json::array({
                       {{"until", {{"active", "WinPopup"}}}, {"timeout", 20}},
@@ -94,9 +95,13 @@ TEST_F(PopupFlow, WinLoseBuyReplayAndQuitFromAFreshInstall) {
     json second = json::array({
         {{"call", "CanvasManager.SetHeath"}, {"args", {-4}}},
         {{"call", "CanvasManager.SetCoin"}, {"args", {1000 - coins + 100}}},
-        {{"tap", "PlayButton"}},
-        {{"wait", 0.5}},
-        {{"call", "CanvasManager.onplayGAME"}, {"args", {2}}},
+        // Level 3 offered as its map node offers it, with no interstitial before it
+        // and no rating prompt in place of its popup.
+        {{"setPref", {{"key", "Interstitial_Each_Action"}, {"int", 0}}}},
+        {{"setPref", {{"key", "Rate"}, {"int", 1}}}},
+        {{"until", {{"active", "PlayLevel"}}}, {"timeout", 5}},
+        {{"call", "CanvasManager.PlayLevelInSelectMap"}, {"args", {2}}},
+        {{"tap", "PlayLevel"}},
         {{"wait", 1.6}},
     });
     Append(second, Steps(2, "wrongOrder"));
@@ -129,7 +134,9 @@ TEST_F(PopupFlow, WinLoseBuyReplayAndQuitFromAFreshInstall) {
 
     // 3. Pause, leave through the confirm dialog, and the app is killed on the map.
     json third = json::array({
-        {{"tap", "PlayButton"}},
+        {{"setPref", {{"key", "Interstitial_Each_Action"}, {"int", 0}}}},
+        {{"until", {{"active", "PlayLevel"}}}, {"timeout", 5}},
+        {{"tap", "PlayLevel"}},
         {{"wait", 1.6}},
         {{"tap", "PauseButton"}},
         {{"until", {{"active", "QuitButton"}}}, {"timeout", 1}},
