@@ -38,7 +38,9 @@ TEST_F(EconomyTest, OpeningTakesTheAskedTabOnceAndShowsItsHeaders) {
         EXPECT_EQ(Shown(shop->HeaderTab.Get()), c.header);
         EXPECT_EQ(Shown(shop->goTextChar.Get()), c.characterName);
         for (size_t i = 0; i < shop->L_tab.size(); ++i)
-            if (shop->L_tab[i]) EXPECT_EQ(Shown(shop->L_tab[i].Get()), int(i) == c.tab) << "page " << i;
+            if (shop->L_tab[i]) {
+                EXPECT_EQ(Shown(shop->L_tab[i].Get()), int(i) == c.tab) << "page " << i;
+            }
         EXPECT_EQ(Prefs::GetInt(Keysave::indextabShop, -1), 0)
             << "consumed: the next opening starts on tab 0";
     }
