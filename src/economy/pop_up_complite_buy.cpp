@@ -40,6 +40,7 @@ void PopUpCompliteBuy::Describe(qe::Describer<PopUpCompliteBuy>& d) {
         .Field("txtGit", &PopUpCompliteBuy::txtGit)
         .Field("imgIcon", &PopUpCompliteBuy::imgIcon)
         .Op("close", &PopUpCompliteBuy::close)
+        .Op("onSoundBack", &PopUpCompliteBuy::onSoundBack)
         .Op("showInter", &PopUpCompliteBuy::showInter);
 }
 
@@ -57,6 +58,10 @@ void PopUpCompliteBuy::OnDisable() {
 
 void PopUpCompliteBuy::Start() {
     close();
+}
+
+void PopUpCompliteBuy::onSoundBack() {
+    if (AudioManager* a = AudioManager::Instance) a->PlaySound(a->soundBtnBack);
 }
 
 void PopUpCompliteBuy::close() {

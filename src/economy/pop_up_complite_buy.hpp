@@ -30,6 +30,7 @@ public:
     void Start() override;
     void Show(int amount, const std::string& picture, typeGit kind);
     void close();
+    void onSoundBack();  // the close button's click
     void showInter();
     static void Describe(qe::Describer<PopUpCompliteBuy>& d);
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/game_object.hpp"
 #include "platform/ui/rect_transform.hpp"
+#include "services/audio_manager.hpp"
 
 namespace quillo {
 
@@ -20,7 +21,9 @@ qe::Event<>& PopUpFailBuy::showPopup() {
 }
 
 void PopUpFailBuy::Describe(qe::Describer<PopUpFailBuy>& d) {
-    d.Field("popup", &PopUpFailBuy::popup).Op("close", &PopUpFailBuy::close);
+    d.Field("popup", &PopUpFailBuy::popup)
+        .Op("close", &PopUpFailBuy::close)
+        .Op("onSoundBack", &PopUpFailBuy::onSoundBack);
 }
 
 void PopUpFailBuy::OnEnable() {
@@ -37,6 +40,10 @@ void PopUpFailBuy::OnDisable() {
 
 void PopUpFailBuy::Start() {
     close();
+}
+
+void PopUpFailBuy::onSoundBack() {
+    if (AudioManager* a = AudioManager::Instance) a->PlaySound(a->soundBtnBack);
 }
 
 void PopUpFailBuy::close() {

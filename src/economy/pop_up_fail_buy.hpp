@@ -18,6 +18,7 @@ public:
     void Start() override;
     void Show();
     void close();
+    void onSoundBack();  // the close button's click
     static void Describe(qe::Describer<PopUpFailBuy>& d);
 
 private:
