@@ -19,6 +19,7 @@ QE_REGISTER_COMPONENT(PopUpCompliteBuy, "PopUpCompliteBuy");
 namespace {
 constexpr qe::Vec2 kOffScreen{0, 1000};
 constexpr float kMaxIcon = 360;  // canvas units: a large picture still fits the panel
+constexpr float kMinIcon = 200;  // and a small icon still reads as the reward
 
 void Place(qe::GameObject& go, qe::Vec2 at) {
     if (auto* rt = go.GetComponent<qe::RectTransform>()) rt->SetAnchoredPosition(at);
@@ -86,6 +87,7 @@ void PopUpCompliteBuy::Show(int amount, const std::string& picture, typeGit kind
                 qe::Vec2 size = s.pixelSize() * (100.0f / s.pixelsPerUnit) * 2.0f;
                 const float big = std::max(size.x, size.y);
                 if (big > kMaxIcon) size = size * (kMaxIcon / big);
+                if (big > 0 && big < kMinIcon) size = size * (kMinIcon / big);
                 rt->SetSizeDelta(size);
             }
     }
