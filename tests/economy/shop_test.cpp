@@ -2,9 +2,11 @@
 #include "economy/item_skin.hpp"
 #include "economy/pop_up_complite_buy.hpp"
 #include "economy/pop_up_fail_buy.hpp"
+#include "economy/shop_text.hpp"
 #include "economy_fixture.hpp"
 #include "platform/anim/skeleton_animation.hpp"
 #include "platform/ui/button.hpp"
+#include "platform/ui/image.hpp"
 #include "progress/keysave.hpp"
 
 using namespace quillo;
@@ -87,6 +89,24 @@ TEST_F(EconomyTest, HeartOffersPayInWholeCoinsComparedAsDecimals) {
         EXPECT_EQ(FailShown(), c.refused);
         EXPECT_EQ(RewardShown(), !c.refused && !c.silent);
     }
+}
+
+// An offer the wallet cannot pay is drawn dimmed with its price in red; the
+// look follows every payment.
+TEST_F(EconomyTest, UnaffordableOffersLookDisabledAndFollowTheWallet) {
+    Prefs::SetInt(Keysave::coin, 450);
+    Prefs::SetFloat(Keysave::timeheath, 1000.f);
+    ShopManager* shop = OpenShop();
+    auto dimmed = [&] {
+        std::vector<bool> out;
+        for (auto& row : shop->TabPriceHeath)
+            out.push_back(row->gameObject().GetComponent<qe::Image>()->color.r < 1.0f);
+        return out;
+    };
+    EXPECT_EQ(dimmed(), (std::vector<bool>{false, false, true, true})) << "200 and 450 of 450 coins";
+    shop->getHeath(1);
+    EXPECT_EQ(dimmed(), (std::vector<bool>{true, true, true, true}));
+    EXPECT_EQ(shop->TabPriceHeath[0]->Price->color, ShopText::kShort);
 }
 
 TEST_F(EconomyTest, HintOffersStopAtTheCap) {
