@@ -223,6 +223,8 @@ void ShopManager::getHeaathTime(int val) {
 }
 
 void ShopManager::Update() {
+    // The shop shows no banner, also one the ads bring up after it opened.
+    if (API::Instance) API::Instance->HideBanner();
     const float p = HeartClock::Period();
     if (heath > 4) {
         timeHeath = p;
