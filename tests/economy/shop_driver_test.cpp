@@ -125,6 +125,9 @@ TEST_F(ShopDriver, VideoLoanEndsADayLaterAcrossARestart) {
     EXPECT_EQ(Pref(lent, "Skin_0_2"), 1);
     ASSERT_EQ(lent["inspect"].size(), 1u);
     EXPECT_EQ(lent["inspect"][0]["fields"]["text"], "23:59 h");
+    int opened = 0;
+    for (const json& e : lent["analytics"]) opened += e.value("event", "") == "Use_Clothes" ? 1 : 0;
+    EXPECT_EQ(opened, 1) << "opening the skin screen is reported once";
 
     json later = Run(3, json::parse(R"([
         {"sleep": 86400},
