@@ -57,7 +57,10 @@ void ControllGameplay::Follow(CharacterBase& c) {
 // portrait of the worn skin is the same name ending in that skin's number.
 std::string ControllGameplay::PortraitFor(const std::string& skin0, int character) {
     const int worn = qe::Prefs::GetInt(Keysave::SkinKey(character), 0);
-    if (worn <= 0 || !skin0.ends_with("_0")) return skin0;
+    // A stored skin the figure lacks is shown as skin 0 (CharacterBase::ChangeSkin), so is its portrait.
+    const bool known = character >= 0 && character < int(Keysave::totalSkin.size()) &&
+                       worn < Keysave::totalSkin[size_t(character)];
+    if (worn <= 0 || !known || !skin0.ends_with("_0")) return skin0;
     return skin0.substr(0, skin0.size() - 1) + std::to_string(worn);
 }
 
