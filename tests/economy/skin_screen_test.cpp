@@ -4,6 +4,7 @@
 #include "economy/skin_wardrobe.hpp"
 #include "economy_fixture.hpp"
 #include "platform/ui/button.hpp"
+#include "play/controll_gameplay.hpp"
 #include "progress/date_stamp.hpp"
 #include "progress/keysave.hpp"
 
@@ -184,6 +185,21 @@ TEST_F(EconomyTest, PausingWithAnUnopenedOfferKeepsTheLoan) {
     EXPECT_EQ(Prefs::GetInt(Keysave::SkinAdsKey(1), -1), 2);
     EXPECT_EQ(Prefs::GetFloat(Keysave::TimeSkinAdsKey(1), -1), 5000.f);
     EXPECT_EQ(Prefs::GetInt(Keysave::SkinKey(1), -1), 2);
+}
+
+TEST_F(EconomyTest, HudPortraitFollowsTheWornSkin) {
+    struct Case {
+        int character, worn;
+        const char* skin0;
+        const char* shown;
+    };
+    for (Case c : {Case{0, 0, "quillo_portrait_0", "quillo_portrait_0"},
+                   Case{0, 2, "quillo_portrait_0", "quillo_portrait_2"},
+                   Case{0, 3, "quillo_portrait_0", "quillo_portrait_0"} /* quillo has skins 0..2 */,
+                   Case{2, 3, "companion_portrait_0", "companion_portrait_3"}}) {
+        Prefs::SetInt(Keysave::SkinKey(c.character), c.worn);
+        EXPECT_EQ(ControllGameplay::PortraitFor(c.skin0, c.character), c.shown);
+    }
 }
 
 TEST_F(EconomyTest, MoreHeartsButtonsAppearOneByOne) {
