@@ -34,6 +34,7 @@ void CharacterBase::Describe(qe::Describer<CharacterBase>& d) {
         .Field("IsChildBubble", &CharacterBase::IsChildBubble)
         .Field("forw", &CharacterBase::forw)
         .Field("HaveUmbru", &CharacterBase::HaveUmbru)
+        .Field("skinShown", &CharacterBase::skinShown)
         .Op("PlayAnim", &CharacterBase::PlayAnim)
         .Op("ChoosePlay", &CharacterBase::ChoosePlay)
         .Op("Skill", &CharacterBase::Skill)
@@ -271,11 +272,13 @@ void CharacterBase::ChangeSkin() {
     qe::SkeletonAnimation* s = sa.Get();
     if (!s) return;
     const int index = qe::Prefs::GetInt(Keysave::SkinKey(IconSkin), 0);
-    if (!s->SetSkin("Skin" + std::to_string(index))) {
+    skinShown = "Skin" + std::to_string(index);
+    if (!s->SetSkin(skinShown)) {
         // SetSkin has said which name was missing; skin 0 every figure has.
         qe::LogError("CharacterBase on " + gameObject().name + ": stored skin " + std::to_string(index) +
                      " not in the skeleton, showing Skin0");
         s->SetSkin("Skin0");
+        skinShown = "Skin0";
     }
     if (qe::Skeleton* sk = s->skeleton()) sk->SetSlotsToSetupPose();
     s->ApplyNow();
@@ -291,7 +294,7 @@ void CharacterBase::GetSkinIndex() {
     if (s == 0) return;
     const double left = qe::Prefs::GetFloat(Keysave::TimeSkinAdsKey(m), 0.f);
     if (left - GetDateSkin(m) > 0) return;
-    qe::Prefs::Group loanEnds;
+    qe::Prefs::Group one;  // the loan ends whole or not at all
     qe::Prefs::SetInt(Keysave::SkinOwnedKey(m, s), 0);
     qe::Prefs::SetFloat(Keysave::TimeSkinAdsKey(m), 0.f);
     qe::Prefs::SetInt(Keysave::SkinAdsKey(m), 0);

@@ -49,6 +49,7 @@ public:
     bool setCollisionGround = false;
     bool setFirstGroundColection = false;
     std::vector<qe::Ref<qe::GameObject>> lstGround;
+    std::string skinShown;  // the skeleton skin ChangeSkin last put on (read by tools and tests)
 
     static constexpr int kDeadFigureLayer = 16;
     static constexpr float kJumpPoseDelay = 0.1f;

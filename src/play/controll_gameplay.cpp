@@ -4,8 +4,10 @@
 #include "platform/anim/skeleton_animation.hpp"
 #include "platform/core/world.hpp"
 #include "platform/physics/rigidbody2d.hpp"
+#include "platform/prefs/prefs.hpp"
 #include "platform/time/time.hpp"
 #include "platform/ui/image.hpp"
+#include "progress/keysave.hpp"
 
 namespace quillo {
 
@@ -48,7 +50,18 @@ void ControllGameplay::Follow(CharacterBase& c) {
         }
     }
     if (qe::Image* icon = IconSkin.Get(); icon && c.IconSkin >= 0 && c.IconSkin < int(Skin_img.size()))
-        icon->SetSprite(Skin_img[size_t(c.IconSkin)]);
+        icon->SetSprite(PortraitFor(Skin_img[size_t(c.IconSkin)], c.IconSkin));
+}
+
+// The template names each figure's skin-0 portrait ("quillo_portrait_0"); the
+// portrait of the worn skin is the same name ending in that skin's number.
+std::string ControllGameplay::PortraitFor(const std::string& skin0, int character) {
+    const int worn = qe::Prefs::GetInt(Keysave::SkinKey(character), 0);
+    // A stored skin the figure lacks is shown as skin 0 (CharacterBase::ChangeSkin), so is its portrait.
+    const bool known = character >= 0 && character < int(Keysave::totalSkin.size()) &&
+                       worn < Keysave::totalSkin[size_t(character)];
+    if (worn <= 0 || !known || !skin0.ends_with("_0")) return skin0;
+    return skin0.substr(0, skin0.size() - 1) + std::to_string(worn);
 }
 
 void ControllGameplay::StartChoosePlayer(qe::GameObject* obj) {

@@ -45,6 +45,8 @@ public:
     void Time_Sleep(bool val);
 
     static void Describe(qe::Describer<ControllGameplay>& d);
+    // Portrait of the skin character wears, from the name of its skin-0 portrait.
+    static std::string PortraitFor(const std::string& skin0, int character);
 
 private:
     void Follow(CharacterBase& c);
