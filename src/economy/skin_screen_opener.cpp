@@ -1,5 +1,6 @@
 #include "economy/skin_screen_opener.hpp"
 
+#include "map/select_map.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/prefs/prefs.hpp"
 #include "progress/keysave.hpp"
@@ -17,9 +18,17 @@ void SkinScreenOpener::Describe(qe::Describer<SkinScreenOpener>& d) {
         .Op("Open", &SkinScreenOpener::Open);
 }
 
+void SkinScreenOpener::Start() {
+    SelectMap* map = SelectMap::Instance;
+    if (!map || map->popUpSkin || !screen) return;
+    map->popUpSkin = screen;
+    handedToMap_ = true;
+    if (qe::GameObject* b = button.Get()) b->SetActive(false);
+}
+
 void SkinScreenOpener::LateUpdate() {
     qe::GameObject* b = button.Get();
-    if (!b) return;
+    if (!b || handedToMap_) return;
     const qe::GameObject* map = follow.Get();
     const qe::GameObject* s = screen.Get();
     const bool want = map && map->activeInHierarchy() && !(s && s->activeSelf());

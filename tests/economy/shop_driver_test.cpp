@@ -91,7 +91,6 @@ TEST_F(ShopDriver, SkinBoughtForStarsIsWornByTheHeroInALevel) {
         {"tap": "RewardOk"},
         {"tap": "BackButton"},
         {"until": {"scene": 3}, "timeout": 2},
-        {"tap": "PlayButton"},
         {"until": {"active": "Level"}, "timeout": 3},
         {"frames": 2},
         {"inspect": "PlayerController"},
@@ -106,7 +105,8 @@ TEST_F(ShopDriver, SkinBoughtForStarsIsWornByTheHeroInALevel) {
 TEST_F(ShopDriver, VideoLoanEndsADayLaterAcrossARestart) {
     Run(3,
         json::parse(R"([{"setPref": {"key": "Heath", "int": 5}}, {"setPref": {"key": "LevelHere", "int": 1}},
-                           {"setPref": {"key": "SceneBack", "int": 3}}, {"kill": true}])"));
+                           {"setPref": {"key": "SceneBack", "int": 3}},
+                           {"setPref": {"key": "Interstitial_Each_Action", "int": 0}}, {"kill": true}])"));
     // Through the shop (which brings the ads services when started on its own) back to the map.
     json lent = Run(2, json::parse(R"([
         {"tap": "BackButton"},
@@ -131,7 +131,10 @@ TEST_F(ShopDriver, VideoLoanEndsADayLaterAcrossARestart) {
 
     json later = Run(3, json::parse(R"([
         {"sleep": 86400},
-        {"tap": "PlayButton"},
+        {"wait": 0.5},
+        {"tap": "Node0"},
+        {"until": {"active": "PlayLevel"}, "timeout": 5},
+        {"tap": "PlayLevel"},
         {"until": {"active": "Level"}, "timeout": 3},
         {"frames": 2},
         {"inspect": "PlayerController"}])"),
