@@ -79,6 +79,12 @@ void EnemyBase::DragDown(CharacterBase& c) {
     if (!c.Alive) return;
     c.DieEnemy();
     c.UnderGround();
+    // The figure is an animation from here on: out of the physics world,
+    // nothing pushes it back out of the ground it sinks into.
+    if (qe::Rigidbody2D* rb = c.Rig.Get()) {
+        rb->SetVelocity({0, 0});
+        rb->SetSimulated(false);
+    }
     qe::Transform& t = c.transform();
     const qe::Vec3 enemy = transform().position();
     qe::Tweens::Scale(t, 0.f, kShrinkSeconds);

@@ -27,6 +27,8 @@ qe::Sequence EnemyGroupSpider::FirstShow() {
     ShowSkeleton(false);
     co_await qe::WaitSeconds(kFirstShowDelay);
     ShowSkeleton(true);
+    // Lava may have reached it while it waited unseen: it then lies dead.
+    if (!Alive) co_return;
     PlayAnim(startAnim, false);
     PlaySound(&AudioManager::VW_KP_GP_SpiderAppear);
     StartHideTimer();

@@ -80,6 +80,9 @@ void StoneEnemy::UnsubscribeGravity() {
 }
 
 void StoneEnemy::AutoMove() {
+    // The pause at the zone's edge may end after lava killed it: a dead
+    // monster keeps its dying pose (and so still leaves when it ends).
+    if (!Alive) return;
     PlayAnim(run, true);
     veclocity = transform().localScale().x < 0 ? -kSpeed : kSpeed;
 }

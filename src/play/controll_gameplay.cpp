@@ -115,11 +115,21 @@ void ControllGameplay::_OffMove() {
 
 void ControllGameplay::FixedUpdate() {
     if (!alive) return;
+    HandBackFromTheDead();
     CharacterBase* c = characterBase.Get();
     if (!c || !c->setGround || !c->Alive || !c->setMove) return;
     qe::Rigidbody2D* rb = c->Rig.Get();
     if (!rb) return;
     rb->SetVelocity({qe::Time::fixedDeltaTime() * float(forwardVal) * float(c->speed), rb->velocity.y});
+}
+
+// Whatever killed the controlled figure (an enemy, deep water, lava), the
+// player gets the main character back; only the main character's own death
+// ends the level.
+void ControllGameplay::HandBackFromTheDead() {
+    CharacterBase* c = characterBase.Get();
+    CharacterBase* main = characterBaseMain.Get();
+    if (c && main && c != main && !c->Alive && main->Alive) chooseMain();
 }
 
 void ControllGameplay::actionSkill() {

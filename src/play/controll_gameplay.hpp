@@ -48,6 +48,7 @@ public:
 
 private:
     void Follow(CharacterBase& c);
+    void HandBackFromTheDead();
     qe::Sequence SleepTimer();
     qe::SequenceHandle sleep_;
 };
