@@ -124,7 +124,9 @@ TEST_P(EnemyDeaths, KilledItNeverStrikesAgain) {
     EXPECT_TRUE(hero->Alive);
     EXPECT_TRUE(friendFigure->Alive);
     EXPECT_FALSE(hub->LosePopup->activeSelf());
-    if (!d.leaves) EXPECT_EQ(AnimOf(enemy), d.death) << "it stays on its last frame";
+    if (!d.leaves) {
+        EXPECT_EQ(AnimOf(enemy), d.death) << "it stays on its last frame";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
