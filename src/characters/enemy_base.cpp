@@ -78,6 +78,8 @@ CharacterBase* EnemyBase::LiveCharacter(qe::Collider2D& other) {
 void EnemyBase::DragDown(CharacterBase& c) {
     if (!c.Alive) return;
     c.DieEnemy();
+    // A companion's own death may already have done it; a plain figure's does not.
+    if (ControllGameplay* cg = ControllGameplay::Instance) cg->HandBackFrom(c);
     c.UnderGround();
     // The figure is an animation from here on: out of the physics world,
     // nothing pushes it back out of the ground it sinks into.

@@ -115,7 +115,6 @@ void ControllGameplay::_OffMove() {
 
 void ControllGameplay::FixedUpdate() {
     if (!alive) return;
-    HandBackFromTheDead();
     CharacterBase* c = characterBase.Get();
     if (!c || !c->setGround || !c->Alive || !c->setMove) return;
     qe::Rigidbody2D* rb = c->Rig.Get();
@@ -123,13 +122,11 @@ void ControllGameplay::FixedUpdate() {
     rb->SetVelocity({qe::Time::fixedDeltaTime() * float(forwardVal) * float(c->speed), rb->velocity.y});
 }
 
-// Whatever killed the controlled figure (an enemy, deep water, lava), the
-// player gets the main character back; only the main character's own death
-// ends the level.
-void ControllGameplay::HandBackFromTheDead() {
-    CharacterBase* c = characterBase.Get();
+// Whatever killed the controlled figure, the player gets the main character
+// back; only the main character's own death ends the level.
+void ControllGameplay::HandBackFrom(CharacterBase& dead) {
     CharacterBase* main = characterBaseMain.Get();
-    if (c && main && c != main && !c->Alive && main->Alive) chooseMain();
+    if (characterBase.Get() == &dead && main && main != &dead && !dead.Alive && main->Alive) chooseMain();
 }
 
 void ControllGameplay::actionSkill() {

@@ -43,12 +43,13 @@ public:
     void start();
     void setStop();
     void Time_Sleep(bool val);
+    // A killer's call once the figure is dead: control leaves it for the main character.
+    void HandBackFrom(CharacterBase& dead);
 
     static void Describe(qe::Describer<ControllGameplay>& d);
 
 private:
     void Follow(CharacterBase& c);
-    void HandBackFromTheDead();
     qe::Sequence SleepTimer();
     qe::SequenceHandle sleep_;
 };
