@@ -119,11 +119,13 @@ void StoneEnemy::OnTriggerEnter2D(qe::Collider2D& other) {
         Alive = false;
         PlayAnim(die, false);
     } else if (tag == Keysave::player) {
-        // A figure already dead is left alone: striking it again would replace
-        // its dying pose, and every one of its colliders would strike anew.
-        CharacterBase* c = LiveCharacter(other);
+        CharacterBase* c = CharacterOf(other);
         if (!c) return;
+        // Reaching any figure ends the chase, so it does not hover over a body.
         LstTargetPlayer.clear();
+        // A figure already dead is not struck again: that would replace its
+        // dying pose, and every one of its colliders would strike anew.
+        if (!c->Alive) return;
         PlaySound(&AudioManager::VW_KP_GP_WaterGD);
         Character.Reset(c);
         if (c->IconSkin != 1) {

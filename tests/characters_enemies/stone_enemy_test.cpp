@@ -102,6 +102,22 @@ TEST_F(StoneEnemyTest, DyingDuringThePauseAtTheEdgeEndsItsWalking) {
     }
 }
 
+// A figure that died in its sight is not struck again when reached (its dying
+// pose stays), and the monster walks on.
+TEST_F(StoneEnemyTest, WalksPastAFigureThatIsAlreadyDead) {
+    Monster(4.0f, 4.0f);
+    CharacterBase* fallen = Companion(1, {1.0f, 0.05f});
+    Frames(1);
+    fallen->PlayAnim("die", false);
+    fallen->Alive = false;
+    audio->VW_KP_GP_WaterGD = "stub_thud";
+    Seconds(2.0f);
+    EXPECT_GT(X(), 1.2f) << "it walked on, not hovering over the body it had in sight";
+    EXPECT_EQ(AnimOf(fallen), "die");
+    EXPECT_EQ(AnimOf(m), "run");
+    EXPECT_EQ(OneShots(), 0u) << "no strike sound";
+}
+
 TEST_F(StoneEnemyTest, AGravityFlipTurnsItOverAndItStopsDrivingItself) {
     Monster(4.0f, 4.0f);
     const float g = m->Body2D->gravityScale;
