@@ -29,9 +29,7 @@ struct FigureCase {
     bool glides;
 };
 
-void PrintTo(const FigureCase& f, std::ostream* os) {
-    *os << f.skeleton;
-}
+void PrintTo(const FigureCase& f, std::ostream* os) { *os << f.skeleton; }
 
 const FigureCase kFigures[] = {
     {"quillo", 0, 3, false},
@@ -40,8 +38,7 @@ const FigureCase kFigures[] = {
     {"umbrella", 3, 4, true},
 };
 
-const std::vector<std::string> kEveryFigure = {"idle", "walk", "jump1", "sleep",
-                                               "die",  "hurt", "skill", "win"};
+const std::vector<std::string> kEveryFigure = {"idle", "walk", "jump1", "sleep", "die", "hurt", "skill", "win"};
 const std::set<std::string> kLooping = {"idle", "walk", "sleep", "win", "faling"};
 
 std::vector<std::string> RequiredAnimations(const FigureCase& f) {
@@ -81,12 +78,10 @@ bool SvgSize(const fs::path& p, float& w, float& h) {
     return true;
 }
 
-std::string SkinName(int i) {
-    return "Skin" + std::to_string(i);
-}
+std::string SkinName(int i) { return "Skin" + std::to_string(i); }
 
 class CharactersTest : public AnimTest, public ::testing::WithParamInterface<FigureCase> {
-protected:
+  protected:
     std::shared_ptr<const SkeletonData> LoadFigure() {
         auto d = SkeletonData::Load(GetParam().skeleton);
         EXPECT_NE(d, nullptr) << LastError();
@@ -119,11 +114,9 @@ TEST_P(CharactersTest, LoadsCleanlyAndNamesItsFigureIndex) {
     auto d = LoadFigure();
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(ErrorCount(), 0) << LastError();
-    auto j =
-        nlohmann::json::parse(ReadText(AssetPath(std::string("skeletons/") + GetParam().skeleton + ".json")));
+    auto j = nlohmann::json::parse(ReadText(AssetPath(std::string("skeletons/") + GetParam().skeleton + ".json")));
     EXPECT_EQ(j["skeleton"]["figure"], GetParam().index);
-    for (const char* bone :
-         {"root", "hip", "body", "head", "arm_R1", "arm_R2", "arm_L1", "arm_L2", "leg_R", "leg_L"})
+    for (const char* bone : {"root", "hip", "body", "head", "arm_R1", "arm_R2", "arm_L1", "arm_L2", "leg_R", "leg_L"})
         EXPECT_GE(d->FindBone(bone), 0) << bone;
     EXPECT_EQ(d->FindBone("umbrella") >= 0, GetParam().glides);
 }
@@ -271,16 +264,14 @@ TEST_F(AnimTest, CharacterShowcaseUsesExistingSkinsAndAnimations) {
             if (!f.contains("initialSkinName")) continue;
             EXPECT_NE(d->FindSkin(f["initialSkinName"].get<std::string>()), nullptr) << f.dump();
             EXPECT_NE(d->FindAnimation(f["animationName"].get<std::string>()), nullptr) << f.dump();
-            shown.insert(f["skeletonDataName"].get<std::string>() + "/" +
-                         f["initialSkinName"].get<std::string>());
+            shown.insert(f["skeletonDataName"].get<std::string>() + "/" + f["initialSkinName"].get<std::string>());
             ++figures;
         }
     }
     int skins = 0;
     for (auto& fc : kFigures) {
         skins += fc.skins;
-        for (int i = 0; i < fc.skins; ++i)
-            EXPECT_EQ(shown.count(std::string(fc.skeleton) + "/" + SkinName(i)), 1u);
+        for (int i = 0; i < fc.skins; ++i) EXPECT_EQ(shown.count(std::string(fc.skeleton) + "/" + SkinName(i)), 1u);
     }
     EXPECT_EQ(figures, skins);
 }
