@@ -135,6 +135,13 @@ void ControllGameplay::FixedUpdate() {
     rb->SetVelocity({qe::Time::fixedDeltaTime() * float(forwardVal) * float(c->speed), rb->velocity.y});
 }
 
+// Whatever killed the controlled figure, the player gets the main character
+// back; only the main character's own death ends the level.
+void ControllGameplay::HandBackFrom(CharacterBase& dead) {
+    CharacterBase* main = characterBaseMain.Get();
+    if (characterBase.Get() == &dead && main && main != &dead && !dead.Alive && main->Alive) chooseMain();
+}
+
 void ControllGameplay::actionSkill() {
     if (!alive) return;
     if (CharacterBase* c = characterBase.Get()) c->Skill();

@@ -43,6 +43,8 @@ public:
     void start();
     void setStop();
     void Time_Sleep(bool val);
+    // A killer's call once the figure is dead: control leaves it for the main character.
+    void HandBackFrom(CharacterBase& dead);
 
     static void Describe(qe::Describer<ControllGameplay>& d);
     // Portrait of the skin character wears, from the name of its skin-0 portrait.

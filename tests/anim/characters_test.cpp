@@ -260,6 +260,8 @@ TEST_F(AnimTest, CharacterShowcaseUsesExistingSkinsAndAnimations) {
             auto& f = c["fields"];
             auto d = SkeletonData::Load(f["skeletonDataName"].get<std::string>());
             ASSERT_NE(d, nullptr) << f.dump();
+            // The enemies' page has its own check (enemies_test.cpp); they wear no skins.
+            if (!f.contains("initialSkinName")) continue;
             EXPECT_NE(d->FindSkin(f["initialSkinName"].get<std::string>()), nullptr) << f.dump();
             EXPECT_NE(d->FindAnimation(f["animationName"].get<std::string>()), nullptr) << f.dump();
             shown.insert(f["skeletonDataName"].get<std::string>() + "/" + f["initialSkinName"].get<std::string>());
