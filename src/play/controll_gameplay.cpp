@@ -6,6 +6,7 @@
 #include "platform/physics/rigidbody2d.hpp"
 #include "platform/time/time.hpp"
 #include "platform/ui/image.hpp"
+#include "services/audio_manager.hpp"
 
 namespace quillo {
 
@@ -87,9 +88,11 @@ void ControllGameplay::_OnMove(int val) {
     if (!c) return;
     if (!c->setGround) {
         // In the air the press is ignored: no walk starts and the direction is not kept.
+        if (AudioManager* a = AudioManager::Instance) a->muteAudioFoot(false);
         c->setMove = false;
     } else if (!c->setMove && c->Alive) {
         c->PlayAnim("walk", true);
+        if (AudioManager* a = AudioManager::Instance) a->muteAudioFoot(true);
         if (auto* s = c->sa.Get())
             s->transform().SetLocalScale({c->scaleSa.x * float(-val), c->scaleSa.y, c->scaleSa.z});
         c->forw = val;
@@ -100,6 +103,7 @@ void ControllGameplay::_OnMove(int val) {
 }
 
 void ControllGameplay::_OffMove() {
+    if (AudioManager* a = AudioManager::Instance) a->muteAudioFoot(false);
     if (!alive) return;
     CharacterBase* c = characterBase.Get();
     if (!c || !c->Alive) return;

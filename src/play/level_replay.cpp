@@ -17,6 +17,7 @@
 #include "platform/core/scene_manager.hpp"
 #include "platform/core/world.hpp"
 #include "platform/resources/resources.hpp"
+#include "platform/services/consent_form_overlay.hpp"
 #include "platform/services/network.hpp"
 #include "platform/time/time.hpp"
 #include "play/canvas_manager.hpp"
@@ -77,7 +78,7 @@ public:
         CommandLine cl;
         cl.headless = true;
         cl.dataDir = dir_;
-        // No start scene: the game starts as a player's does (start-up steps, then the map).
+        // No start scene: the game starts as a player's does (the boot, then scene 3).
         cl.width = o.width;
         cl.height = o.height;
         if (!Application::Get().Init(cl)) {
@@ -85,6 +86,15 @@ public:
             return;
         }
         started_ = true;
+        // Until then the boot plays its loading bar.
+        constexpr int kBootFrames = 60 * 30;
+        for (int i = 0; i < kBootFrames; ++i) {
+            if (qe::SceneManager::activeSceneIndex() == 3 && CanvasManager::Instance) break;
+            Application::Get().Iterate();
+        }
+        // The first start asks for consent; the replay answers so the level takes the taps.
+        if (auto* form = qe::FindObjectOfType<qe::ConsentFormOverlay>()) form->Accept();
+        Application::Get().Iterate();
         if (!CanvasManager::Instance) error = "the gameplay scene has no CanvasManager";
     }
     ~Session() {
@@ -117,8 +127,9 @@ int IndexOf(const std::string& levelFile) {
     return n < Keysave::totalLevel ? n : 0;
 }
 
-// Opens the level the way the map does: its Play button, half a second later
-// the hub's own play call that removes, reloads and spawns "Levels/<n>" (here
+// Opens the level the way the map does once the game has started: half a
+// second after the scene is up, the hub's own play call that removes, reloads
+// and spawns "Levels/<n>" (here
 // served from the given document), and the actions start once the level has
 // had the settling time a player gets before touching anything.
 constexpr double kSceneStartSeconds = 0.5;
@@ -128,19 +139,9 @@ qe::GameObject* SpawnLevel(const Json& doc, const std::string& levelFile, std::s
     CanvasManager* hub = CanvasManager::Instance;
     const int index = IndexOf(levelFile);
     qe::Resources::Provide("Levels/" + std::to_string(index), doc);
-    // The map's Play button, pressed and released a frame apart as a finger does.
-    auto& h = ScriptDriver::hooks();
-    qe::GameObject* play = qe::GameObject::Find("PlayButton");
-    std::optional<qe::Vec2> at = play && h.screenPointOf ? h.screenPointOf(*play) : std::nullopt;
-    if (!at || !h.pointerDown || !h.pointerUp) {
-        error = "the map's Play button cannot be pressed";
-        return nullptr;
-    }
-    h.pointerDown(*at);
-    Application::Get().Iterate();
-    h.pointerUp(*at);
-    Application::Get().Iterate();
     for (int i = 0; i < FramesFor(kSceneStartSeconds); ++i) Application::Get().Iterate();
+    // A new player's level 0 may be running already; the level under test replaces it.
+    qe::GameObject* before = hub->NewLevel.Get();
     hub->onplayGAME(index);
     qe::GameObject* level = nullptr;
     for (int i = 0; i < FramesFor(kSettleSeconds); ++i) {
@@ -149,7 +150,7 @@ qe::GameObject* SpawnLevel(const Json& doc, const std::string& levelFile, std::s
             error = "the hub went away";
             return nullptr;
         }
-        if (!level) level = hub->NewLevel.Get();
+        if (!level && hub->NewLevel.Get() != before) level = hub->NewLevel.Get();
         if (!level && i > FramesFor(0.5)) break;  // the reload waits a frame and 0.1 s at most
     }
     if (!level) error = levelFile + ": " + qe::Resources::LastError();
