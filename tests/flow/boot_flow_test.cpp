@@ -102,8 +102,8 @@ json Then(json a, const json& b) {
 json AtHome() {
     return Then(Then(Returning(), {{{"until", {{"scene", 1}}}, {"timeout", 6}}}), CloseAppOpenAd());
 }
-json Still(int scene) {
-    return {{"until", {{"scene", scene}}}, {"timeout", 0.02}};
+int IntOr0(const json& v) {
+    return v.is_null() ? 0 : v.get<int>();
 }
 
 TEST(Boot, AFreshInstallGoesStraightIntoLevelZeroAndMarksTheGameStartedOnlyThen) {
@@ -163,14 +163,20 @@ TEST_P(BootLeads, ToTheSceneThePlayerBelongsIn) {
     EXPECT_EQ(g.Logged(kAppOpenShown), s.appOpenAd);
     EXPECT_EQ(g.Pref("Heath"), s.hearts);
     EXPECT_EQ(g.Pref("SceneBack"), 1);
-    if (s.scene == 3)
-        EXPECT_EQ(g.Pref("Playing"), 1) << "level 0 runs again";
-    else
-        EXPECT_EQ(g.Pref("Playing"), 0);
+    EXPECT_EQ(IntOr0(g.Pref("Playing")), s.scene == 3 ? 1 : 0) << "only a new player's level 0 runs at once";
 }
 
+// The store of a player who left with a clock far from running out, so no
+// heart is credited at start, plus the given keys.
 json Prefs(std::initializer_list<std::pair<const char*, int>> kv) {
-    json steps = json::array();
+    json steps = json::array({{{"setPref", {{"key", "TimeHeath"}, {"float", 1e9}}}}});
+    for (auto [k, v] : {std::pair{"_YEAR", 2026},
+                        {"_MONTH", 1},
+                        {"_DAY", 1},
+                        {"_HOUR", 0},
+                        {"_MINUTE", 0},
+                        {"_SECOUND", 0}})
+        steps.push_back({{"setPref", {{"key", k}, {"int", v}}}});
     for (auto& [k, v] : kv) steps.push_back({{"setPref", {{"key", k}, {"int", v}}}});
     return steps;
 }
@@ -200,7 +206,7 @@ TEST(Home, PlayGoesToTheMapBehindTheCharacterCover) {
         {"wait": 0.5}
     ])"));
     ASSERT_EQ(g.Run(steps), 0) << g.Dump();
-    EXPECT_EQ(g.Pref("Playing"), 0) << "a returning player lands on the map, not in a level";
+    EXPECT_EQ(IntOr0(g.Pref("Playing")), 0) << "a returning player lands on the map, not in a level";
 }
 
 struct Trip {
@@ -278,12 +284,11 @@ TEST_P(SwitchDrag, EndsChangeOnlyAtAnEnd) {
     const Drag& d = GetParam();
     GameRun g(d.name);
     g.ConsentGiven();
-    json steps =
-        Then(AtHome(), {{{"tap", "SettingsButton"}},
-                        {{"wait", 0.2}},
-                        {{"drag", {{"from", "SoundSwitchKnob"}, {"by", {d.by, 0}}, {"seconds", 0.3}}}},
-                        {{"wait", 0.3}},
-                        {{"inspect", "Slider"}, {"on", "SoundSwitch"}}});
+    json steps = Then(AtHome(), {{{"tap", "SettingsButton"}},
+                                 {{"wait", 0.2}},
+                                 {{"drag", {{"from", "SoundKnob"}, {"by", {d.by, 0}}, {"seconds", 0.3}}}},
+                                 {{"wait", 0.3}},
+                                 {{"inspect", "Slider"}, {"on", "SoundSwitch"}}});
     ASSERT_EQ(g.Run(steps), 0) << g.Dump();
     EXPECT_EQ(g.Pref("Sound").is_null() ? 1 : g.Pref("Sound").get<int>(), d.sound);
     ASSERT_EQ(g.report["inspect"].size(), 1u) << g.Dump();
