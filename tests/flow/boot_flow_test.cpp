@@ -39,7 +39,8 @@ public:
     int Run(const json& steps) {
         std::ofstream(dir_ / "script.json") << steps.dump();
         fs::remove(dir_ / "report.json");
-        std::string cmd = std::string(QUILLO_BINARY) + " --headless --seed 3 --data-dir " +
+        std::string cmd = std::string(QUILLO_BINARY) +
+                          " --headless --seed 3 --clock 2026-05-01T12:00:00 --data-dir " +
                           (dir_ / "data").string() +
                           (settings_ ? " --settings " + (dir_ / "settings.json").string() : std::string()) +
                           " --script " + (dir_ / "script.json").string() + " --report " +
@@ -345,6 +346,96 @@ INSTANTIATE_TEST_SUITE_P(Flow, SwitchOff,
                                                 "MusicSwitch",
                                                 {"MenuMusic", "GameMusic0", "GameMusic1"},
                                                 {"Effects", "LeverLoop", "WheelLoop", "FootLoop"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Home, TheHeartCountdownAddsAHeartAtZero) {
+    GameRun g("countdown");
+    g.ConsentGiven();
+    // Three hearts, two seconds left on the clock, stamped at the start time.
+    json steps = Then(Returning(), json::parse(R"([
+        {"setPref": {"key": "Heath", "int": 3}},
+        {"setPref": {"key": "TimeHeath", "float": 2.0}},
+        {"setPref": {"key": "_YEAR", "int": 2026}}, {"setPref": {"key": "_MONTH", "int": 5}},
+        {"setPref": {"key": "_DAY", "int": 1}}, {"setPref": {"key": "_HOUR", "int": 12}},
+        {"setPref": {"key": "_MINUTE", "int": 0}}, {"setPref": {"key": "_SECOUND", "int": 0}},
+        {"until": {"scene": 1}, "timeout": 6},
+        {"until": {"pref": {"key": "Heath", "equals": 4}}, "timeout": 2.5},
+        {"until": {"scene": 1}, "timeout": 0.02}
+    ])"));
+    ASSERT_EQ(g.Run(steps), 0) << g.Dump();
+}
+
+struct Link {
+    const char* name;
+    const char* button;
+    json links;        // settings' links section; null: the shipped one
+    const char* line;  // the log line the tap leaves
+    bool error;        // and whether the settings earned an error line
+};
+void PrintTo(const Link& l, std::ostream* os) {
+    *os << l.name;
+}
+class HomeLink : public ::testing::TestWithParam<Link> {};
+
+TEST_P(HomeLink, OpensTheAddressFromTheSettings) {
+    const Link& l = GetParam();
+    GameRun g(l.name);
+    g.ConsentGiven();
+    if (!l.links.is_null()) g.Settings({{"links", l.links}});
+    ASSERT_EQ(g.Run(Then(AtHome(), {{{"tap", l.button}}, {{"wait", 0.2}}})), 0) << g.Dump();
+    EXPECT_TRUE(g.Logged(l.line)) << g.Dump();
+    EXPECT_EQ(g.Logged("[error] settings: links."), l.error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Flow, HomeLink,
+    ::testing::Values(
+        Link{"Privacy", "PrivacyButton", nullptr, "browser: https://quillo.example/privacy", false},
+        Link{"PrivacyNotAWebAddress",
+             "PrivacyButton",
+             {{"privacy_url", "file:///etc/passwd"}},
+             "browser: https://quillo.example/privacy",
+             true},
+        Link{"Share", "ShareButton", nullptr,
+             "share: Quillo Dezudo: Quillo Dezudo "
+             "https://play.google.com/store/apps/details?id=com.quillo.dezudo",
+             false},
+        Link{"ShareOtherStore",
+             "ShareButton",
+             {{"store_web_host", "https://store.example/"}, {"app_id", "a.b"}},
+             "share: Quillo Dezudo: Quillo Dezudo https://store.example/store/apps/details?id=a.b",
+             false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct Overlay {
+    const char* name;
+    json settings;
+    bool shown;
+};
+void PrintTo(const Overlay& o, std::ostream* os) {
+    *os << o.name;
+}
+class FpsOverlay : public ::testing::TestWithParam<Overlay> {};
+
+TEST_P(FpsOverlay, FollowsTheSettingAndShowsTheFrameTime) {
+    const Overlay& o = GetParam();
+    GameRun g(o.name);
+    g.ConsentGiven();
+    if (!o.settings.is_null()) g.Settings(o.settings);
+    json steps = json::parse(R"([{"wait": 2.0}, {"inspect": "Fps"}])");
+    if (o.shown) steps.push_back({{"inspect", "Text"}, {"on", "FpsText"}});
+    ASSERT_EQ(g.Run(steps), 0) << g.Dump();
+    ASSERT_EQ(g.report["inspect"].size(), o.shown ? 2u : 1u) << g.Dump();
+    EXPECT_EQ(g.report["inspect"][0]["fields"]["shown"], o.shown);
+    // 1/60 s a frame headless.
+    if (o.shown) {
+        EXPECT_EQ(g.report["inspect"][1]["fields"]["text"], "16.7 ms (60 fps)") << g.Dump();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Flow, FpsOverlay,
+                         ::testing::Values(Overlay{"OffByDefault", nullptr, false},
+                                           Overlay{"OnBySetting", {{"render", {{"show_fps", true}}}}, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
