@@ -13,9 +13,6 @@
 #include <nlohmann/json.hpp>
 
 #include "app/script_driver.hpp"
-#include "flow/heart_clock.hpp"
-#include "progress/keysave.hpp"
-#include "progress/progress_boot.hpp"
 #include "platform/anim/skeleton_drawing.hpp"
 #include "platform/audio/audio_clip.hpp"
 #include "platform/audio/audio_system.hpp"
@@ -66,17 +63,8 @@ Application& Application::Get() {
 
 bool Application::BuildStartScene(const std::string& scene) {
     if (scene.empty()) {
-        if (qe::Resources::Exists("Scenes/0")) {
-            qe::SceneManager::LoadScene(0);
-            return true;
-        }
-        // Until the boot scene ships, run its store steps here and open the map.
-        qe::Log("boot: no boot scene; running the start-up steps and opening the map");
-        ProgressBoot::FirstRunInit();
-        ProgressBoot::AbandonedLevelPenalty();
-        HeartClock::CreditClosedTime();
-        qe::Prefs::SetInt(Keysave::isGameStart, 1);
-        qe::SceneManager::LoadScene(3);
+        // The boot scene runs the start-up steps and chooses the next scene.
+        qe::SceneManager::LoadScene(0);
         return true;
     }
     bool numeric = scene.find_first_not_of("0123456789") == std::string::npos;

@@ -64,7 +64,7 @@ void Rate::rate() {
     gameObject().SetActive(false);
     qe::Prefs::SetInt(Keysave::Rate, 1);
     Sound("soundBtnChoice");
-    qe::Browser::Open(qe::Browser::StoreUrl());
+    qe::Browser::OpenURL(qe::Browser::StoreUrl());
 }
 
 void Rate::close() {

@@ -8,6 +8,7 @@
 #include "platform/time/time.hpp"
 #include "platform/ui/image.hpp"
 #include "progress/keysave.hpp"
+#include "services/audio_manager.hpp"
 
 namespace quillo {
 
@@ -100,9 +101,11 @@ void ControllGameplay::_OnMove(int val) {
     if (!c) return;
     if (!c->setGround) {
         // In the air the press is ignored: no walk starts and the direction is not kept.
+        if (AudioManager* a = AudioManager::Instance) a->muteAudioFoot(false);
         c->setMove = false;
     } else if (!c->setMove && c->Alive) {
         c->PlayAnim("walk", true);
+        if (AudioManager* a = AudioManager::Instance) a->muteAudioFoot(true);
         if (auto* s = c->sa.Get())
             s->transform().SetLocalScale({c->scaleSa.x * float(-val), c->scaleSa.y, c->scaleSa.z});
         c->forw = val;
@@ -113,6 +116,7 @@ void ControllGameplay::_OnMove(int val) {
 }
 
 void ControllGameplay::_OffMove() {
+    if (AudioManager* a = AudioManager::Instance) a->muteAudioFoot(false);
     if (!alive) return;
     CharacterBase* c = characterBase.Get();
     if (!c || !c->Alive) return;

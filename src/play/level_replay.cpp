@@ -21,6 +21,7 @@
 #include "platform/physics/physics_system.hpp"
 #include "platform/physics/rigidbody2d.hpp"
 #include "platform/resources/resources.hpp"
+#include "platform/services/consent_form_overlay.hpp"
 #include "platform/services/network.hpp"
 #include "platform/time/time.hpp"
 #include "play/canvas_manager.hpp"
@@ -82,7 +83,7 @@ public:
         cl.headless = headless;
         cl.drawEveryFrame = o.drawEveryFrame;
         cl.dataDir = dir_;
-        // No start scene: the game starts as a player's does (start-up steps, then the map).
+        // No start scene: the game starts as a player's does (the boot, then scene 3).
         cl.width = o.width;
         cl.height = o.height;
         if (!Application::Get().Init(cl)) {
@@ -90,6 +91,15 @@ public:
             return;
         }
         started_ = true;
+        // Until then the boot plays its loading bar.
+        constexpr int kBootFrames = 60 * 30;
+        for (int i = 0; i < kBootFrames; ++i) {
+            if (qe::SceneManager::activeSceneIndex() == 3 && CanvasManager::Instance) break;
+            Application::Get().Iterate();
+        }
+        // The first start asks for consent; the replay answers so the level takes the taps.
+        if (auto* form = qe::FindObjectOfType<qe::ConsentFormOverlay>()) form->Accept();
+        Application::Get().Iterate();
         if (!CanvasManager::Instance) error = "the gameplay scene has no CanvasManager";
     }
     ~Session() {
@@ -122,8 +132,9 @@ int IndexOf(const std::string& levelFile) {
     return n < Keysave::totalLevel ? n : 0;
 }
 
-// Opens the level the way the map does: the first level starts by itself, half a second later
-// the hub's own play call that removes, reloads and spawns "Levels/<n>" (here
+// Opens the level the way the map does once the game has started: half a
+// second after the scene is up, the hub's own play call that removes, reloads
+// and spawns "Levels/<n>" (here
 // served from the given document), and the actions start once the level has
 // had the settling time a player gets before touching anything.
 constexpr double kSceneStartSeconds = 0.5;
@@ -133,11 +144,9 @@ qe::GameObject* SpawnLevel(const Json& doc, const std::string& levelFile, std::s
     CanvasManager* hub = CanvasManager::Instance;
     const int index = IndexOf(levelFile);
     qe::Resources::Provide("Levels/" + std::to_string(index), doc);
-    // A fresh install starts the first level from the map's first frame; the
-    // two frames stand where a press and release of a button used to be.
-    Application::Get().Iterate();
-    Application::Get().Iterate();
     for (int i = 0; i < FramesFor(kSceneStartSeconds); ++i) Application::Get().Iterate();
+    // A new player's level 0 may be running already; the level under test replaces it.
+    qe::GameObject* before = hub->NewLevel.Get();
     hub->onplayGAME(index);
     qe::GameObject* level = nullptr;
     for (int i = 0; i < FramesFor(kSettleSeconds); ++i) {
@@ -146,7 +155,7 @@ qe::GameObject* SpawnLevel(const Json& doc, const std::string& levelFile, std::s
             error = "the hub went away";
             return nullptr;
         }
-        if (!level) level = hub->NewLevel.Get();
+        if (!level && hub->NewLevel.Get() != before) level = hub->NewLevel.Get();
         if (!level && i > FramesFor(0.5)) break;  // the reload waits a frame and 0.1 s at most
     }
     if (!level) error = levelFile + ": " + qe::Resources::LastError();

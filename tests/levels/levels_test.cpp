@@ -58,9 +58,13 @@ TEST_P(LevelPlay, RecordedStepsEndOnTheirPopup) {
         << file << " records no " << run.steps;
 
     json script = json::array({
+        // The game starts as a new player's does: the boot, the consent form,
+        // then level 0; the level under test is then chosen the way the map does it.
+        {{"until", {{"scene", 3}}}, {"timeout", 20}},
+        {{"until", {{"active", "ConsentForm"}}}, {"timeout", 5}},
+        {{"call", "ConsentFormOverlay.Accept"}},
+        {{"until", {{"active", "CanvasManager"}}}, {"timeout", 5}},
         {{"wait", 0.5}},
-        // The game starts as a player's does, on level 0; the level under test
-        // is then chosen the way the map does it.
         {{"call", "CanvasManager.onplayGAME"}, {"args", {run.level}}},
         {{"wait", 1.6}},
     });

@@ -28,6 +28,23 @@ void Label(GameObject* parent, const char* text, int size, Color color) {
     t->fontSize = size;
     t->color = color;
 }
+// A kit picture (art region name), stretched over the box.
+void KitPicture(GameObject* go, const char* region) {
+    auto* img = go->AddComponent<Image>();
+    img->sprite = region;
+    img->raycastTarget = true;
+}
+
+// White text with the ink shadow a little below, as on the game's buttons.
+void ShadowedLabel(GameObject* parent, const char* text, int size) {
+    GameObject* shadow = Box("Shadow", parent, {0, 0}, {1, 1});
+    shadow->GetComponent<RectTransform>()->anchoredPosition = {0, -float(size) * 0.09f};
+    auto* st = shadow->AddComponent<Text>();
+    st->text = text;
+    st->fontSize = size;
+    st->color = {0.23f, 0.14f, 0.09f, 0.69f};
+    Label(parent, text, size, {1, 1, 1, 1});
+}
 }  // namespace
 
 void ConsentFormOverlay::Describe(Describer<ConsentFormOverlay>& d) {
@@ -42,24 +59,32 @@ ConsentFormOverlay* ConsentFormOverlay::Create() {
     auto* self = root->AddComponent<ConsentFormOverlay>();
     Ref<ConsentFormOverlay> ref(self);
 
-    root->AddComponent<Image>()->color = {0, 0, 0, 0.6f};
-    GameObject* panel = Box("ConsentPanel", root, {0.08f, 0.3f}, {0.92f, 0.7f});
-    panel->AddComponent<Image>()->color = {0.97f, 0.97f, 0.95f, 1};
-    GameObject* text = Box("ConsentText", panel, {0.06f, 0.45f}, {0.94f, 0.92f});
-    Label(text, "We use your data to show ads that fit you. May we?", 50, {0.1f, 0.1f, 0.15f, 1});
+    // Drawn with the game's UI kit (popup frame, buttons), like every other popup.
+    root->AddComponent<Image>()->color = {0.23f, 0.14f, 0.09f, 0.6f};
+    GameObject* panel = Box("ConsentPanel", root, {0.5f, 0.5f}, {0.5f, 0.5f});
+    panel->GetComponent<RectTransform>()->sizeDelta = {680, 880};
+    KitPicture(panel, "popup_frame");
+    GameObject* title = Box("ConsentTitle", panel, {0, 1}, {1, 1});
+    title->GetComponent<RectTransform>()->sizeDelta = {0, 110};
+    title->GetComponent<RectTransform>()->anchoredPosition = {0, -70};
+    ShadowedLabel(title, "Your privacy", 60);
+    GameObject* text = Box("ConsentText", panel, {0.1f, 0.45f}, {0.9f, 0.8f});
+    Label(text, "We use your data to show ads that fit you. May we?", 48, {0.49f, 0.26f, 0.1f, 1});
 
-    GameObject* accept = Box("ConsentAccept", panel, {0.55f, 0.08f}, {0.94f, 0.32f});
-    accept->AddComponent<Image>()->color = {0.2f, 0.6f, 0.3f, 1};
+    GameObject* accept = Box("ConsentAccept", panel, {0.5f, 0.31f}, {0.5f, 0.31f});
+    accept->GetComponent<RectTransform>()->sizeDelta = {440, 168};
+    KitPicture(accept, "btn_primary");
     accept->AddComponent<Button>()->onClick.AddListener([ref] {
         if (ref) ref->Accept();
     });
-    Label(accept, "Accept", 48, {1, 1, 1, 1});
-    GameObject* decline = Box("ConsentDecline", panel, {0.06f, 0.08f}, {0.45f, 0.32f});
-    decline->AddComponent<Image>()->color = {0.55f, 0.56f, 0.6f, 1};
+    ShadowedLabel(accept, "Accept", 56);
+    GameObject* decline = Box("ConsentDecline", panel, {0.5f, 0.135f}, {0.5f, 0.135f});
+    decline->GetComponent<RectTransform>()->sizeDelta = {300, 114};
+    KitPicture(decline, "btn_secondary");
     decline->AddComponent<Button>()->onClick.AddListener([ref] {
         if (ref) ref->Decline();
     });
-    Label(decline, "Decline", 48, {1, 1, 1, 1});
+    ShadowedLabel(decline, "No, thanks", 40);
     return self;
 }
 
@@ -71,7 +96,11 @@ void ConsentFormOverlay::Answer(bool accepted) {
     if (fn) fn(accepted);
 }
 
-void ConsentFormOverlay::Accept() { Answer(true); }
-void ConsentFormOverlay::Decline() { Answer(false); }
+void ConsentFormOverlay::Accept() {
+    Answer(true);
+}
+void ConsentFormOverlay::Decline() {
+    Answer(false);
+}
 
 }  // namespace qe

@@ -111,7 +111,10 @@ void HttpRemoteConfig::FetchAsync(int64_t cacheExpirationSeconds, std::function<
 }
 
 void HttpRemoteConfig::Finish(FetchStatus status, std::optional<std::map<std::string, std::string>> values) {
-    if (status.kind == FetchStatus::Kind::Failure)
+    // No address is how the game ships (built-in values), not a fault.
+    if (status.kind == FetchStatus::Kind::Failure && pendingUrl_.empty())
+        Log("remote config: " + status.reason + "; the built-in values hold");
+    else if (status.kind == FetchStatus::Kind::Failure)
         LogError("remote config: fetch of " + pendingUrl_ + " failed: " + status.reason);
     if (values) {
         fetched_ = std::move(values);

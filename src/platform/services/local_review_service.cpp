@@ -41,7 +41,7 @@ void LocalReviewService::RequestReviewFlow(Requested done) {
 void LocalReviewService::LaunchReviewFlow(std::shared_ptr<ReviewInfo> info, std::function<void()> done) {
     ++launched_;
     Log("review: flow " + std::to_string(info ? info->id : 0) + " launched");
-    Browser::Open(Browser::StoreUrl());
+    Browser::OpenURL(Browser::StoreUrl());
     MainThread::Post([done = std::move(done)] {
         if (done) done();
     });
