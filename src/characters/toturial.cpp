@@ -58,6 +58,8 @@ void Toturial::Awake() {
 void Toturial::OnDestroy() {
     if (instance != this) return;
     instance = nullptr;
+    // The level went with its tutorial running: its skip button goes too.
+    if (CanvasManager* hub = CanvasManager::Instance) SetActive(hub->ButtonSkipToturial, false);
     auto& h = CanvasManager::hooks();
     h.tutorialRunning = nullptr;
     h.hideTutorial = nullptr;

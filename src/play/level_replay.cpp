@@ -97,8 +97,15 @@ public:
             if (qe::SceneManager::activeSceneIndex() == 3 && CanvasManager::Instance) break;
             Application::Get().Iterate();
         }
-        // The first start asks for consent; the replay answers so the level takes the taps.
-        if (auto* form = qe::FindObjectOfType<qe::ConsentFormOverlay>()) form->Accept();
+        // The first start asks for consent once its answer arrives; the replay gives it so the
+        // level takes the taps.
+        for (int i = 0; i < 60 * 5; ++i) {
+            if (auto* form = qe::FindObjectOfType<qe::ConsentFormOverlay>()) {
+                form->Accept();
+                break;
+            }
+            Application::Get().Iterate();
+        }
         Application::Get().Iterate();
         if (!CanvasManager::Instance) error = "the gameplay scene has no CanvasManager";
     }
@@ -138,15 +145,20 @@ int IndexOf(const std::string& levelFile) {
 // served from the given document), and the actions start once the level has
 // had the settling time a player gets before touching anything.
 constexpr double kSceneStartSeconds = 0.5;
+constexpr double kFirstLevelSeconds = 3.0;  // at most, for a new player's first level to appear
 constexpr double kSettleSeconds = 1.6;  // from the play call
 
 qe::GameObject* SpawnLevel(const Json& doc, const std::string& levelFile, std::string& error) {
     CanvasManager* hub = CanvasManager::Instance;
     const int index = IndexOf(levelFile);
     qe::Resources::Provide("Levels/" + std::to_string(index), doc);
+    // A new player's first level starts by itself once the scene is up: let it, so it cannot
+    // replace the level under test later.
+    for (int i = 0; i < FramesFor(kFirstLevelSeconds) && !hub->NewLevel; ++i) Application::Get().Iterate();
     for (int i = 0; i < FramesFor(kSceneStartSeconds); ++i) Application::Get().Iterate();
     // A new player's level 0 may be running already; the level under test replaces it.
-    qe::GameObject* before = hub->NewLevel.Get();
+    // A handle, not the address: the reloaded level may be built where the old one was.
+    const qe::Ref<qe::GameObject> before(hub->NewLevel.Get());
     hub->onplayGAME(index);
     qe::GameObject* level = nullptr;
     for (int i = 0; i < FramesFor(kSettleSeconds); ++i) {
@@ -155,7 +167,8 @@ qe::GameObject* SpawnLevel(const Json& doc, const std::string& levelFile, std::s
             error = "the hub went away";
             return nullptr;
         }
-        if (!level && hub->NewLevel.Get() != before) level = hub->NewLevel.Get();
+        qe::GameObject* now = hub->NewLevel.Get();
+        if (!level && now && (!before || now != before.Get())) level = now;
         if (!level && i > FramesFor(0.5)) break;  // the reload waits a frame and 0.1 s at most
     }
     if (!level) error = levelFile + ": " + qe::Resources::LastError();

@@ -157,7 +157,13 @@ TEST(KillLoop, TwoHundredKillsLoseNoAcknowledgedWrite) {
     for (int run = 0; run < 200; ++run) {
         SCOPED_TRACE("run " + std::to_string(run));
         const int mode = pick(0, 9);  // 0-2 script kill, 3-5 timed kill, 6-7 "Level", 8 "Heath", 9 no kill
-        json steps = json::array({{{"until", {{"scene", 3}}}, {"timeout", 30}}});
+        // The boot takes a player who has won a level to the home screen, whose play leads on.
+        json steps = json::array();
+        if (acked.count("LevelHere") && acked.at("LevelHere").i > 0) {
+            steps.push_back({{"until", {{"scene", 1}}}, {"timeout", 30}});
+            steps.push_back({{"call", "loading.onPlay"}});
+        }
+        steps.push_back({{"until", {{"scene", 3}}}, {"timeout", 30}});
         const int actions = pick(3, 10);
         for (int a = 0; a < actions; ++a) {
             switch (pick(0, 4)) {

@@ -23,17 +23,30 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    // Opens level 1 (a new player's first level; a returning one picks it on the map), then runs
-    // the steps; the data folder carries over between calls.
-    json Play(const std::string& steps, bool returning = false) {
-        json script = returning ? json::parse(R"([{"until": {"active": "PlayLevel"}, "timeout": 5},
-                                                  {"tap": "LevelStartBack"}, {"tap": "Node0"},
-                                                  {"until": {"active": "PlayLevel"}, "timeout": 3},
-                                                  {"tap": "PlayLevel"},
-                                                  {"until": {"active": "AdClose"}, "timeout": 15},
-                                                  {"tap": "AdClose"}, {"wait": 2.0}])")
-                                : json::parse(R"([{"wait": 0.5},
-            {"call": "CanvasManager.onplayGAME", "args": [0]}, {"wait": 1.6}])");
+    enum class Start { First, AgainBeforeAWin, Returning };
+    // Opens level 1 and runs the steps; the data folder carries over between calls. The very
+    // first start asks for consent; until level 1 is won the boot goes straight back to it; a
+    // returning player closes the app-open ad, plays from home and picks level 1 on the map.
+    json Play(const std::string& steps, Start start = Start::First) {
+        json script;
+        if (start == Start::Returning) {
+            script = json::parse(R"([{"until": {"scene": 1}, "timeout": 6},
+                {"until": {"active": "AdClose"}, "timeout": 5}, {"tap": "AdClose"}, {"wait": 0.5},
+                {"tap": "PlayButton"}, {"until": {"scene": 3}, "timeout": 4},
+                {"until": {"active": "PlayLevel"}, "timeout": 5},
+                {"tap": "LevelStartBack"}, {"tap": "Node0"},
+                {"until": {"active": "PlayLevel"}, "timeout": 3}, {"tap": "PlayLevel"},
+                {"until": {"active": "AdClose"}, "timeout": 15}, {"tap": "AdClose"}, {"wait": 2.0}])");
+        } else {
+            script = json::parse(R"([{"until": {"scene": 3}, "timeout": 20}])");
+            if (start == Start::First)
+                for (const auto& s : json::parse(R"([{"until": {"active": "ConsentForm"}, "timeout": 5},
+                                                     {"call": "ConsentFormOverlay.Accept"}])"))
+                    script.push_back(s);
+            for (const auto& s : json::parse(R"([{"until": {"active": "CanvasManager"}, "timeout": 5},
+                    {"wait": 0.5}, {"call": "CanvasManager.onplayGAME", "args": [0]}, {"wait": 1.6}])"))
+                script.push_back(s);
+        }
         for (const auto& s : json::parse(steps)) script.push_back(s);
         std::ofstream(dir_ / "script.json") << script.dump();
         const std::string cmd = std::string(QUILLO_BINARY) + " --headless --seed 1 --data-dir " +
@@ -81,7 +94,7 @@ TEST_F(TutorialTest, ACompletedTutorialNeverShowsAgain) {
              {"until": {"active": "WinPopup"}, "timeout": 3}])");
     // Replayed, nothing waits for a hand: the first pin pulled is the lava's, and the level is lost.
     const json report =
-        Play(R"([{"tap": "PinLava"}, {"until": {"active": "LosePopup"}, "timeout": 4}])", true);
+        Play(R"([{"tap": "PinLava"}, {"until": {"active": "LosePopup"}, "timeout": 4}])", Start::Returning);
     EXPECT_EQ(Pref(report, "checkToturial0"), 1);
 }
 
@@ -89,7 +102,7 @@ TEST_F(TutorialTest, SkippingFreesTheControlsWithoutRecordingAndItComesBack) {
     json report = Play(R"([{"tap": "ButtonSkipToturial"}, {"tap": "PinLava"},
                            {"until": {"active": "LosePopup"}, "timeout": 4}])");
     EXPECT_EQ(Pref(report, "checkToturial0"), 0);
-    report = Play(R"([{"until": {"active": "TutorialHand"}, "timeout": 2}])");
+    report = Play(R"([{"until": {"active": "TutorialHand"}, "timeout": 2}])", Start::AgainBeforeAWin);
     EXPECT_EQ(Events(report, "Tuto_Completed"), 0u);
 }
 

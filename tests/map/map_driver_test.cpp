@@ -35,10 +35,15 @@ TEST(MapDriver, AFirstSessionReachesAndBuysOpenTheFirstGate) {
         s.push_back({{"until", {{"active", "PlayLevel"}}}, {"timeout", 5}});
         s.push_back({{"tap", "PlayLevel"}});
     };
+    // The boot takes a new player to level 1, the consent form first.
+    s.push_back({{"until", {{"scene", 3}}}, {"timeout", 20}});
+    s.push_back({{"until", {{"active", "ConsentForm"}}}, {"timeout", 5}});
+    s.push_back({{"call", "ConsentFormOverlay.Accept"}});
+    s.push_back({{"until", {{"active", "CanvasManager"}}}, {"timeout", 5}});
     // This session is about the map: no interstitials between its steps,
     s.push_back({{"setPref", {{"key", "Interstitial_Each_Action"}, {"int", 0}}}});
     s.push_back({{"setPref", {{"key", "Rate"}, {"int", 1}}}});  // nor the rating prompt at level 3
-    s.push_back({{"wait", 0.5}});  // a fresh install is in level 1 already
+    s.push_back({{"wait", 0.5}});                               // a fresh install is in level 1 already
     win(0);
     startFromPopup();
     win(1);

@@ -67,8 +67,10 @@ protected:
 
 TEST_F(PopupFlow, WinLoseBuyReplayAndQuitFromAFreshInstall) {
     // 1. Level 1 by its recorded solution, then on to the map from the win popup.
-    json first = json::array(
-        {{{"wait", 0.5}}, {{"call", "CanvasManager.onplayGAME"}, {"args", {0}}}, {{"wait", 1.6}}});
+    json first = json::parse(R"([{"until": {"scene": 3}, "timeout": 20},
+        {"until": {"active": "ConsentForm"}, "timeout": 5}, {"call": "ConsentFormOverlay.Accept"},
+        {"until": {"active": "CanvasManager"}, "timeout": 5}, {"wait": 0.5},
+        {"call": "CanvasManager.onplayGAME", "args": [0]}, {"wait": 1.6}])");
     Append(first, Steps(0, "solution"));
     Append(first, json::array({
                       {{"until", {{"active", "WinPopup"}}}, {"timeout", 20}},
@@ -93,6 +95,12 @@ TEST_F(PopupFlow, WinLoseBuyReplayAndQuitFromAFreshInstall) {
     // 2. Down to the last heart with enough coins, level 3 lost by its wrong order:
     //    five hearts bought on the no-hearts panel restart it, and it is won.
     json second = json::array({
+        {{"until", {{"scene", 1}}}, {"timeout", 6}},
+        {{"until", {{"active", "AdClose"}}}, {"timeout", 5}},
+        {{"tap", "AdClose"}},
+        {{"wait", 0.5}},
+        {{"tap", "PlayButton"}},
+        {{"until", {{"scene", 3}}}, {"timeout", 4}},
         {{"call", "CanvasManager.SetHeath"}, {"args", {-4}}},
         {{"call", "CanvasManager.SetCoin"}, {"args", {1000 - coins + 100}}},
         // Level 3 offered as its map node offers it, with no interstitial before it
@@ -134,6 +142,12 @@ TEST_F(PopupFlow, WinLoseBuyReplayAndQuitFromAFreshInstall) {
 
     // 3. Pause, leave through the confirm dialog, and the app is killed on the map.
     json third = json::array({
+        {{"until", {{"scene", 1}}}, {"timeout", 6}},
+        {{"until", {{"active", "AdClose"}}}, {"timeout", 5}},
+        {{"tap", "AdClose"}},
+        {{"wait", 0.5}},
+        {{"tap", "PlayButton"}},
+        {{"until", {{"scene", 3}}}, {"timeout", 4}},
         {{"setPref", {{"key", "Interstitial_Each_Action"}, {"int", 0}}}},
         {{"until", {{"active", "PlayLevel"}}}, {"timeout", 5}},
         {{"tap", "PlayLevel"}},
