@@ -1,5 +1,8 @@
 #include "elements/traveller.hpp"
 
+#include <algorithm>
+#include <vector>
+
 #include "characters/character_base.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/physics/collider2d.hpp"
@@ -7,6 +10,14 @@
 #include "play/controll_gameplay.hpp"
 
 namespace quillo {
+
+namespace {
+std::vector<qe::Ref<CharacterBase>>& Passengers() {
+    static std::vector<qe::Ref<CharacterBase>> list;
+    std::erase_if(list, [](const qe::Ref<CharacterBase>& r) { return !r; });
+    return list;
+}
+}  // namespace
 
 CharacterBase* Traveller::FigureOf(qe::Collider2D& c) {
     if (qe::Rigidbody2D* rb = c.attachedRigidbody())
@@ -19,6 +30,7 @@ float Traveller::DepthOffset(const CharacterBase& figure) {
 }
 
 void Traveller::Begin(CharacterBase& figure) {
+    Passengers().emplace_back(&figure);
     figure.Alive = false;
     if (ControllGameplay* c = ControllGameplay::Instance) c->pause();
     if (qe::Rigidbody2D* rb = figure.Rig.Get()) {
@@ -28,12 +40,23 @@ void Traveller::Begin(CharacterBase& figure) {
 }
 
 void Traveller::End(CharacterBase& figure) {
+    std::erase_if(Passengers(), [&](const qe::Ref<CharacterBase>& r) { return r == &figure; });
     if (qe::Rigidbody2D* rb = figure.Rig.Get()) {
         rb->SetSimulated(true);
         rb->SetVelocity({0, 0});
     }
     figure.Alive = true;
     if (ControllGameplay* c = ControllGameplay::Instance) c->start();
+}
+
+}  // namespace quillo
+
+namespace quillo {
+
+bool Traveller::InPassage(const CharacterBase& figure) {
+    auto& list = Passengers();
+    return std::any_of(list.begin(), list.end(),
+                       [&](const qe::Ref<CharacterBase>& r) { return r == &figure; });
 }
 
 }  // namespace quillo

@@ -19,6 +19,8 @@ public:
     static float DepthOffset(const CharacterBase& figure);
     static void Begin(CharacterBase& figure);
     static void End(CharacterBase& figure);
+    // Not alive only for the passage: not dead.
+    static bool InPassage(const CharacterBase& figure);
 };
 
 }  // namespace quillo

@@ -14,6 +14,7 @@
 #include "app/command_line.hpp"
 #include "app/script_driver.hpp"
 #include "characters/character_base.hpp"
+#include "elements/traveller.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/scene_manager.hpp"
 #include "platform/core/world.hpp"
@@ -263,7 +264,8 @@ private:
             if (go->IsDestroyed()) continue;
             if (go->tag != Keysave::player && go->tag != Keysave::umbru && go->tag != Keysave::treasure)
                 continue;
-            if (auto* c = go->GetComponent<CharacterBase>(); c && !c->Alive && !c->setTreasure) {
+            if (auto* c = go->GetComponent<CharacterBase>();
+                c && !c->Alive && !c->setTreasure && !Traveller::InPassage(*c)) {
                 result.lost = true;
                 return;
             }
