@@ -17,7 +17,7 @@ TEST(PortalFixtureLevels, EveryElementHasALevel) {
     std::set<std::string> names;
     for (const auto& f : FixtureLevels("portals")) names.insert(Stem(f));
     for (const char* element :
-         {"portal", "potral_in_out", "spin_portal", "spring_manager", "gravitation_button"})
+         {"portal", "potral_in_out", "spin_portal", "spring_manager", "gravitation_button", "spawn_bubble"})
         EXPECT_TRUE(names.count(element)) << "no fixture level for " << element;
 }
 

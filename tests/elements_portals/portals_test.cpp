@@ -118,7 +118,9 @@ TEST_F(PortalsTest, WhoTravelsThroughPortalsAndPipes) {
         hero->transform().SetPosition({-2, 0, 0});
         Frames(2);
         EXPECT_EQ(control->setControll, !c.travels);
-        if (auto* pipe = dynamic_cast<Potral_InOut*>(element)) EXPECT_FALSE(pipe->Alive) << "spent";
+        if (auto* pipe = dynamic_cast<Potral_InOut*>(element)) {
+            EXPECT_FALSE(pipe->Alive) << "spent";
+        }
         Frames(150);
         EXPECT_EQ(std::fabs(X(*hero) - (-2)) > 0.5f, c.travels) << "x " << X(*hero);
         EXPECT_EQ(hero->Alive, !c.heroDead);
