@@ -1,10 +1,13 @@
 #include "elements/flyflower.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/anim/skeleton_animation.hpp"
 #include "platform/core/game_object.hpp"
+#include "platform/physics/box_collider2d.hpp"
 #include "platform/physics/collider2d.hpp"
+#include "platform/physics/physics2d.hpp"
 #include "platform/physics/rigidbody2d.hpp"
 #include "platform/tween/tweens.hpp"
 #include "play/canvas_manager.hpp"
@@ -110,6 +113,7 @@ void Flyflower::Press() {
     qe::GameObject* part = FlyFlower.Get();
     if (!part || paths.empty()) return;
     active = true;
+    grounds_ = GroundInside();  // ground touched at rest is not met on the way
     if (size_t(IndexPath) >= paths.size()) {
         flipMove = !flipMove;
         IndexPath = 0;
@@ -154,9 +158,40 @@ qe::Sequence Flyflower::FlightSound() {
     }
 }
 
+void Flyflower::MeetGround() {
+    if (_doPath && _doPath->IsActive()) _doPath->PlayBackwards();
+}
+
+// The carrier's body is kinematic and the rock is static: physics reports no
+// contact between them, so the carrier looks for the ground it enters itself.
+std::vector<const qe::Collider2D*> Flyflower::GroundInside() const {
+    std::vector<const qe::Collider2D*> out;
+    const qe::BoxCollider2D* area = nullptr;
+    for (auto* b : gameObject().GetComponents<qe::BoxCollider2D>())
+        if (b->isTrigger && b->enabled()) area = b;
+    if (!area) return out;
+    const qe::Vec3 p = transform().position();
+    const qe::Vec2 c{p.x + area->offset.x, p.y + area->offset.y};
+    for (qe::Collider2D* hit :
+         qe::Physics2D::OverlapCircleAll(c, 0.5f * std::min(area->size.x, area->size.y)))
+        if (&hit->gameObject() != &gameObject() && hit->gameObject().CompareTag(Keysave::ground))
+            out.push_back(hit);
+    return out;
+}
+
+void Flyflower::FixedUpdate() {
+    if (!active) return;
+    std::vector<const qe::Collider2D*> now = GroundInside();
+    bool met = false;
+    for (const qe::Collider2D* g : now)
+        if (std::find(grounds_.begin(), grounds_.end(), g) == grounds_.end()) met = true;
+    grounds_ = std::move(now);
+    if (met) MeetGround();
+}
+
 void Flyflower::OnTriggerEnter2D(qe::Collider2D& other) {
     if (other.gameObject().CompareTag(Keysave::ground)) {
-        if (_doPath && _doPath->IsActive()) _doPath->PlayBackwards();
+        MeetGround();
         return;
     }
     if (!Rides(other.gameObject())) return;

@@ -11,8 +11,9 @@
 #include "platform/tween/tween.hpp"
 
 namespace qe {
+class Collider2D;
 class SkeletonAnimation;
-}
+}  // namespace qe
 
 namespace quillo {
 
@@ -36,6 +37,7 @@ public:
     void Awake() override;
     void OnEnable() override;
     bool HandlesPointer() const override { return true; }
+    void FixedUpdate() override;
     void OnPointerDown(qe::PointerEventData& e) override;
     void OnTriggerEnter2D(qe::Collider2D& other) override;
     void OnTriggerStay2D(qe::Collider2D& other) override;
@@ -50,6 +52,9 @@ public:
 private:
     void Play(const std::string& anim);
     void Landed();
+    void MeetGround();
+    std::vector<const qe::Collider2D*> GroundInside() const;
+    std::vector<const qe::Collider2D*> grounds_;  // ground the carrier overlapped at the last step
     qe::Sequence FlightSound();
     qe::TweenPtr _doPath;
     qe::SequenceHandle playSound;
