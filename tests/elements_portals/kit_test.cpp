@@ -32,8 +32,8 @@ TEST(PortalKit, PrefabsLoadAndEveryPictureTheyAndTheGalleryPageNameExists) {
     qe::SetAssetRoot(QUILLO_ASSETS_DIR);
     qe::Resources::ClearCache();
     std::vector<fs::path> files;
-    for (const char* p :
-         {"Portal", "Pipe", "SpinHole", "SpringPad", "GravitySwitch", "Bubble", "BubbleCreature"}) {
+    for (const char* p : {"Portal", "Pipe", "SpinHole", "SpringPad", "GravitySwitch", "Bubble",
+                          "BubbleCreature", "FlyingLotus"}) {
         SCOPED_TRACE(p);
         qe::World::Get().Reset();
         EXPECT_NE(qe::Resources::Instantiate(p), nullptr) << qe::Resources::LastError();
