@@ -8,6 +8,8 @@
 #include "platform/core/log.hpp"
 #include "platform/core/scene_manager.hpp"
 #include "platform/prefs/prefs.hpp"
+#include "platform/render/render_system.hpp"
+#include "platform/render/texture_library.hpp"
 #include "platform/tween/tweens.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/ui_tweens.hpp"
@@ -92,6 +94,8 @@ qe::Sequence StartGame::Boot() {
     if (API::Instance)
         if (AnalyticsEventControler* a = API::Instance->EventControler.Get())
             a->LogShow_Finish_Loading(levelHere);
+    // The pictures the next screens need are ready before they show.
+    if (qe::RenderSystem* rs = qe::RenderSystem::Instance()) rs->textures().FinishPreload();
     if (async_) async_->allowSceneActivation = true;
     // The next scene takes over at the end of this frame; a kill before then
     // repeats the first-run steps at the next start.

@@ -14,6 +14,7 @@
 #include "app/command_line.hpp"
 #include "app/script_driver.hpp"
 #include "characters/character_base.hpp"
+#include "elements/traveller.hpp"
 #include "platform/core/json_reader.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/scene_manager.hpp"
@@ -146,7 +147,7 @@ int IndexOf(const std::string& levelFile) {
 // had the settling time a player gets before touching anything.
 constexpr double kSceneStartSeconds = 0.5;
 constexpr double kFirstLevelSeconds = 3.0;  // at most, for a new player's first level to appear
-constexpr double kSettleSeconds = 1.6;  // from the play call
+constexpr double kSettleSeconds = 1.6;      // from the play call
 
 qe::GameObject* SpawnLevel(const Json& doc, const std::string& levelFile, std::string& error) {
     CanvasManager* hub = CanvasManager::Instance;
@@ -284,7 +285,8 @@ private:
             if (go->IsDestroyed()) continue;
             if (go->tag != Keysave::player && go->tag != Keysave::umbru && go->tag != Keysave::treasure)
                 continue;
-            if (auto* c = go->GetComponent<CharacterBase>(); c && !c->Alive && !c->setTreasure) {
+            if (auto* c = go->GetComponent<CharacterBase>();
+                c && !c->Alive && !c->setTreasure && !Traveller::InPassage(*c)) {
                 result.lost = true;
                 return;
             }
