@@ -181,20 +181,8 @@ void SkinInMap::CheckAds() {
 }
 
 void SkinInMap::setSkinChar(qe::GameObject* parent) {
-    qe::SkeletonAnimation* chosen = nullptr;
-    for (size_t i = 0; i < l_Skin.size(); ++i) {
-        qe::SkeletonAnimation* sa = l_Skin[i].Get();
-        if (!sa) continue;
-        sa->gameObject().SetActive(int(i) == IndexMain);
-        if (int(i) == IndexMain) chosen = sa;
-    }
-    if (!chosen) return;
-    if (parent) {
-        chosen->transform().SetParent(&parent->transform(), false);
-        if (qe::RectTransform* rt = Rect(&chosen->gameObject())) rt->SetAnchoredPosition({0, -120});
-    }
-    skinSkeleton.Reset(chosen);
-    SkinWardrobe::Apply(*chosen, SkinWardrobe::Worn(IndexMain));
+    if (qe::SkeletonAnimation* chosen = SkinWardrobe::ShowPreview(l_Skin, IndexMain, parent))
+        skinSkeleton.Reset(chosen);
 }
 
 void SkinInMap::SelectSkin(int val) {

@@ -7,6 +7,7 @@
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 #include "platform/prefs/prefs.hpp"
+#include "platform/ui/rect_transform.hpp"
 #include "progress/date_stamp.hpp"
 #include "progress/keysave.hpp"
 
@@ -68,6 +69,25 @@ std::string SkinWardrobe::FormatLeft(double seconds) {
     else
         std::snprintf(buf, sizeof buf, "%02ld:%02ld s", whole / 60, whole % 60);
     return buf;
+}
+
+qe::SkeletonAnimation* SkinWardrobe::ShowPreview(const std::vector<qe::Ref<qe::SkeletonAnimation>>& figures,
+                                                 int m, qe::GameObject* parent) {
+    qe::SkeletonAnimation* chosen = nullptr;
+    for (size_t i = 0; i < figures.size(); ++i) {
+        qe::SkeletonAnimation* sa = figures[i].Get();
+        if (!sa) continue;
+        sa->gameObject().SetActive(int(i) == m);
+        if (int(i) == m) chosen = sa;
+    }
+    if (!chosen) return nullptr;
+    if (parent) {
+        chosen->transform().SetParent(&parent->transform(), false);
+        if (auto* rt = chosen->gameObject().GetComponent<qe::RectTransform>())
+            rt->SetAnchoredPosition({0, -120});
+    }
+    Apply(*chosen, Worn(m));
+    return chosen;
 }
 
 }  // namespace quillo

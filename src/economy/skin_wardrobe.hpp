@@ -1,9 +1,13 @@
 #pragma once
 #include <string>
+#include <vector>
+
+#include "platform/core/ref.hpp"
 
 namespace qe {
+class GameObject;
 class SkeletonAnimation;
-}
+}  // namespace qe
 
 namespace quillo {
 
@@ -25,6 +29,10 @@ public:
     static void EndTrial(int m);
     // Seconds of the loan of m left now (0 when none or spent).
     static double TrialLeft(int m);
+    // The skin screens' preview: shows only figures[m], moved under `parent`
+    // (when given) and dressed in m's worn skin; returns it, or null.
+    static qe::SkeletonAnimation* ShowPreview(const std::vector<qe::Ref<qe::SkeletonAnimation>>& figures,
+                                              int m, qe::GameObject* parent);
     // "HH:MM h" from an hour up, else "MM:SS s".
     static std::string FormatLeft(double seconds);
 };
