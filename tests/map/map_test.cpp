@@ -213,6 +213,28 @@ TEST_F(MapTest, MovingOnWithoutHeartsOffersHeartsNotTheLevel) {
     EXPECT_FALSE(map->unclick->activeSelf());
 }
 
+TEST_F(MapTest, TheMoreHeartsButtonsAppearOneByOneEachTimeThePopupOpens) {
+    Prefs::SetInt("Heath", 0);
+    Prefs::SetFloat("TimeHeath", 1800);
+    Prefs::SetInt("Level", 3);
+    Prefs::SetInt("LevelHere", 2);
+    Build();
+    Seconds(1.5f);
+    ASSERT_TRUE(moreHearts->activeSelf());
+    qe::Transform* video = moreHearts->transform().Find("Panel/Video");
+    qe::Transform* coins = moreHearts->transform().Find("Panel/Coins");
+    ASSERT_TRUE(video && coins);
+    moreHearts->SetActive(false);
+    moreHearts->SetActive(true);
+    EXPECT_FALSE(video->gameObject().activeSelf());
+    EXPECT_FALSE(coins->gameObject().activeSelf());
+    Seconds(0.15f);
+    EXPECT_TRUE(video->gameObject().activeSelf());
+    EXPECT_FALSE(coins->gameObject().activeSelf());
+    Seconds(0.1f);
+    EXPECT_TRUE(coins->gameObject().activeSelf());
+}
+
 TEST_F(MapTest, AVideoInTheMoreHeartsPopupGivesThreeHearts) {
     Prefs::SetInt("Heath", 0);
     Prefs::SetFloat("TimeHeath", 1800);  // no heart falls due during the test
