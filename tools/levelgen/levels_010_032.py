@@ -1,0 +1,60 @@
+#!/usr/bin/env python3
+"""Levels 10-33 (indexes 9-32): a rescue, then big stones, plates, stone bridges, levers, buttons and wheels.
+Run from the repository root: python3 tools/levelgen/levels_010_032.py [INDEX...]"""
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from qlevel import Level, ref, tap, wait, walk  # noqa: E402
+
+LEVELS = {}
+
+
+def level(index):
+    def register(fn):
+        LEVELS[index] = fn
+        return fn
+    return register
+
+
+def jail(lv, x, y):
+    """The rescue's goal: the cage stands on the floor y."""
+    return lv.prefab("Jail", "Jail", x, y)
+
+
+@level(9)
+def shield_the_cage():
+    lv = Level("shield the cage",
+               "Rescue: pour the water into the cage's basin and drop the lava into it, where it turns to stone; only "
+               "then open the gate and let the hero jump down the emptied shaft onto the cage. The gate opened first "
+               "drops the hero into the lava. A hidden star waits behind the hero.")
+    lv.rock_poly("Rock", [(-2.8, -3.6), (2.8, -3.6), (2.8, 1.9), (2.45, 1.9), (2.45, -0.5), (1.25, -1.68),
+                          (0.7, -1.9), (0.4, -1.9), (0.4, -3.0), (-0.8, -3.0), (-0.8, -1.3), (-0.6, -1.1),
+                          (-0.6, 0.85), (-2.45, 0.85), (-2.45, 1.9), (-2.8, 1.9)])
+    lv.rock("ShaftWall", 0.2, -1.15, 0.5, 1.9)
+    lv.rock("TankWall", 1.0, 0.62, 1.2, 1.55)
+    lv.lava(-0.6, 0.3, -0.88, 3)
+    lv.water(1.2, 2.45, 0.62, 6, deep=False)
+    lv.pin("PinWater", 1.4, 0.45)
+    lv.pin("PinLava", -0.2, -1.05, rotation=180)
+    # The gate stands on the ledge and slides down into the rock, its top under the star slots.
+    lv.pin("PinGate", -1.05, 0.6, rotation=270)
+    lv.hero(-1.5, 0.85)
+    lv.star(-0.2, 0.1)
+    lv.star(-0.2, -1.5)
+    lv.star(-2.1, 1.35, hidden=True)
+    jail(lv, -0.2, -3.0)
+    lv.write(9,
+             [tap("Star2"), wait(1.0), walk(-1, 0.4), tap("PinWater"), wait(3.5), tap("PinLava"), wait(2.5),
+              tap("PinGate"), wait(0.5), walk(1, 2.0)],
+             [tap("PinGate"), wait(0.5), walk(1, 2.0), wait(2.0)])
+
+
+def main(argv):
+    wanted = [int(a) for a in argv] or sorted(LEVELS)
+    for i in wanted:
+        LEVELS[i]()
+
+
+if __name__ == "__main__":
+    main(sys.argv[1:])
