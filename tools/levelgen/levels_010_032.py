@@ -50,6 +50,30 @@ def shield_the_cage():
              [tap("PinGate"), wait(0.5), walk(1, 2.0), wait(2.0)])
 
 
+@level(10)
+def the_valve():
+    lv = Level("the valve",
+               "Push the tank's floor aside: the water pours over the chest's ledge into the lava bowl and turns it to "
+               "stone; then walk left over it. Walking first drops the hero into the lava. The hidden star waits in "
+               "the rock behind the hero.")
+    lv.frame(top=1.6)
+    # The bowl's sloped sides let the hero walk down onto the stone and up again.
+    lv.rock_poly("Ground", [(-2.5, -3.6), (2.5, -3.6), (2.5, -1.6), (1.1, -1.6), (0.7, -2.2), (-0.3, -2.2),
+                            (-0.7, -1.6), (-2.5, -1.6)])
+    lv.rock("TankWall", -0.9, 0.57, -0.7, 1.5)
+    lv.lava(-0.5, 0.9, -2.2, 3)
+    lv.water(-2.5, -0.9, 0.57, 6, deep=False)
+    lv.pin("PinValve", -1.7, 0.4, push=True)
+    lv.hero(1.5, -1.6)
+    lv.treasure(-1.9, -1.6)
+    lv.star(0.2, -1.15)
+    lv.star(2.25, -0.9, hidden=True)
+    lv.star(-1.3, -1.2)
+    lv.write(10,
+             [tap("Star1"), wait(1.0), walk(1, 0.8), tap("PinValve"), wait(4.5), walk(-1, 6.5)],
+             [walk(-1, 3.0), wait(1.0)])
+
+
 def main(argv):
     wanted = [int(a) for a in argv] or sorted(LEVELS)
     for i in wanted:
