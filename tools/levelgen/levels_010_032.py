@@ -74,6 +74,32 @@ def the_valve():
              [walk(-1, 3.0), wait(1.0)])
 
 
+@level(11)
+def the_splitter():
+    lv = Level("the splitter",
+               "One tank over a rock wedge: pull its pin and the wedge splits the water into both lava pits; then walk "
+               "across the stone. The hidden star in the rock above the hero drops behind him.")
+    lv.frame(top=1.6)
+    # Gentle slopes: the quenched stone sits lower than the floor and the hero walks down and up again.
+    lv.rock_poly("Ground", [(-2.5, -3.6), (2.5, -3.6), (2.5, -1.8), (1.7, -1.8), (1.35, -2.25), (0.85, -2.25),
+                            (0.5, -1.8), (-0.3, -1.8), (-0.65, -2.25), (-1.15, -2.25), (-1.5, -1.8), (-2.5, -1.8)])
+    lv.rock_poly("Wedge", [(-0.55, -0.5), (0.75, -0.5), (0.1, 0.15)])
+    lv.rock("TankLeft", -1.0, 0.57, -0.8, 1.5)
+    lv.rock("TankRight", 1.0, 0.57, 1.2, 1.5)
+    lv.lava(-1.35, -0.45, -2.25, 3)
+    lv.lava(0.65, 1.55, -2.25, 3)
+    lv.water(-0.8, 1.0, 0.57, 6, deep=False)
+    lv.pin("PinTank", 0.1, 0.4)
+    lv.hero(-2.0, -1.8)
+    lv.treasure(2.05, -1.8)
+    lv.star(-0.8, -1.3)
+    lv.star(1.0, -1.3)
+    lv.star(-2.25, 0.3, hidden=True)
+    lv.write(11,
+             [tap("Star2"), wait(1.5), walk(-1, 0.6), tap("PinTank"), wait(4.0), walk(1, 7.0)],
+             [walk(1, 3.0), wait(1.0)])
+
+
 def main(argv):
     wanted = [int(a) for a in argv] or sorted(LEVELS)
     for i in wanted:
