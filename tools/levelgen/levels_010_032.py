@@ -100,6 +100,31 @@ def the_splitter():
              [walk(1, 3.0), wait(1.0)])
 
 
+@level(12)
+def the_big_stone():
+    lv = Level("the big stone",
+               "Pull the pin under the big stone: it drops into the flooded pit and fills it, and the hero walks over "
+               "it to the chest. Walking first drowns him. The hidden star waits in the rock behind the hero.")
+    lv.frame(top=1.6)
+    lv.rock("FloorLeft", -2.5, -3.6, -0.6, -1.0)
+    lv.rock("FloorRight", 0.6, -3.6, 2.5, -1.0)
+    lv.rock("PitFloor", -0.6, -3.6, 0.6, -2.15)
+    lv.rock("ChuteLeft", -0.85, 0.2, -0.65, 1.6)
+    lv.rock("ChuteRight", 0.65, 0.2, 0.85, 1.6)
+    lv.water(-0.6, 0.6, -2.15, 3)
+    lv.pin("PinStone", 0.0, 0.1)
+    lv.prefab("StoneBig", "Stone", 0.0, 0.85, overrides={"StoneBig": {"type": "None"},
+                                                         "Rigidbody2D": {"freezeRotation": True}})
+    lv.hero(-1.6, -1.0)
+    lv.treasure(1.9, -1.0)
+    lv.star(0.0, -0.5)
+    lv.star(1.15, -0.5)
+    lv.star(-2.25, 0.0, hidden=True)
+    lv.write(12,
+             [tap("Star2"), wait(1.5), walk(-1, 0.8), tap("PinStone"), wait(2.0), walk(1, 5.0)],
+             [walk(1, 3.0), wait(1.0)])
+
+
 def main(argv):
     wanted = [int(a) for a in argv] or sorted(LEVELS)
     for i in wanted:
