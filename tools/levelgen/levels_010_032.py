@@ -125,6 +125,41 @@ def the_big_stone():
              [walk(1, 3.0), wait(1.0)])
 
 
+def hidden_platform(lv, name, x, y):
+    """A plank waiting inside the rock (drawn behind it) until a lever, button or plate slides it out."""
+    return lv.prefab("Platform", name, x, y, overrides={"Art:SpriteRenderer": {"orderInLayer": 0}})
+
+
+@level(13)
+def hold_it_down():
+    lv = Level("hold it down",
+               "The plate on the shelf slides the bridge over the water while something rests on it: pull the pin and "
+               "the big stone drops onto the plate and holds the bridge for the hero. Walking first drowns him.")
+    lv.frame(top=1.6)
+    lv.rock("FloorLeft", -2.5, -3.6, -0.3, -1.0)
+    lv.rock("Shelf", -2.5, -1.0, -1.3, -0.3)
+    lv.rock("FloorRight", 1.0, -3.6, 2.5, -1.0)
+    lv.rock("PitFloor", -0.3, -3.6, 1.0, -2.2)
+    lv.rock("ChuteWall", -1.35, 0.72, -1.15, 1.6)
+    lv.water(-0.3, 1.0, -2.2, 3)
+    bridge = hidden_platform(lv, "PlateBridge", 1.85, -1.15)
+    held = lv.marker("BridgeHeld", 0.35, -1.15)
+    home = lv.marker("BridgeHome", 1.85, -1.15)
+    lv.prefab("PressurePlate", "PressurePlate", -1.9, -0.3,
+              overrides={"StockBtn": {"door": bridge, "posOff": held, "posOpen": home}})
+    lv.pin("PinStone", -1.3, 0.55)
+    lv.prefab("StoneBig", "Stone", -1.9, 1.27, overrides={"StoneBig": {"type": "None"},
+                                                          "Rigidbody2D": {"freezeRotation": True}})
+    lv.hero(-0.4, -1.0)
+    lv.treasure(1.95, -1.0)
+    lv.star(0.35, -0.5)
+    lv.star(1.3, -0.5)
+    lv.star(-1.05, -0.5)
+    lv.write(13,
+             [walk(-1, 0.6), tap("PinStone"), wait(2.5), walk(1, 4.5)],
+             [walk(1, 3.0), wait(1.0)])
+
+
 def main(argv):
     wanted = [int(a) for a in argv] or sorted(LEVELS)
     for i in wanted:
