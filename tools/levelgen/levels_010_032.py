@@ -160,6 +160,30 @@ def hold_it_down():
              [walk(1, 3.0), wait(1.0)])
 
 
+@level(14)
+def dont_stop():
+    lv = Level("don't stop",
+               "The stone bridge over the lava breaks two seconds after the first step: pull the gate pin at its far "
+               "end first, then walk across without stopping. Walking first stops the hero at the gate on the bridge, "
+               "and it drops him into the lava.")
+    lv.frame(top=1.6)
+    lv.rock("FloorLeft", -2.5, -3.6, -0.8, -1.0)
+    lv.rock("FloorRight", 0.8, -3.6, 2.5, -1.0)
+    lv.rock("PitFloor", -0.8, -3.6, 0.8, -2.0)
+    lv.lava(-0.8, 0.8, -2.0, 3)
+    lv.prefab("StoneBridge", "StoneBridge", 0.0, -1.16)
+    # The gate stands at the bridge's far end and slides down into the rock.
+    lv.pin("PinGate", 0.9, 0.3, rotation=270)
+    lv.hero(-1.6, -1.0)
+    lv.treasure(2.0, -1.0)
+    lv.star(0.0, -0.5)
+    lv.star(-2.2, -0.5)
+    lv.star(1.35, -0.5)
+    lv.write(14,
+             [walk(-1, 0.6), tap("PinGate"), wait(1.0), walk(1, 4.5)],
+             [walk(1, 3.5), wait(2.5)])
+
+
 def main(argv):
     wanted = [int(a) for a in argv] or sorted(LEVELS)
     for i in wanted:
