@@ -184,6 +184,37 @@ def dont_stop():
              [walk(1, 3.5), wait(2.5)])
 
 
+def swipe(name, dx, dy=0):
+    return {"drag": {"from": name, "by": [dx, dy], "seconds": 0.3}}
+
+
+@level(15)
+def the_lift():
+    lv = Level("the lift",
+               "The lift lies over the lava at the hero's feet: walk onto it first, then swipe the lever right and ride "
+               "up to the chest's ledge. Lifted empty, it leaves the hero the lava.")
+    lv.frame(top=1.6)
+    lv.rock("FloorLeft", -2.5, -3.6, -0.7, -2.0)
+    lv.rock("LedgeRight", 0.7, -3.6, 2.5, 0.0)
+    lv.rock("PitFloor", -0.7, -3.6, 0.7, -3.0)
+    lv.rock("LeverShelf", -2.5, -0.25, -1.3, 0.0)
+    lv.lava(-0.7, 0.7, -3.0, 3)
+    lift = lv.prefab("Platform", "Lift", 0.0, -2.15)
+    down = lv.marker("LiftDown", 0.0, -2.15)
+    up = lv.marker("LiftUp", 0.0, -0.15)
+    # Mirrored, so the handle leans the way the finger swipes.
+    lv.prefab("Lever", "Lever", -1.9, 0.0, scale=[-1, 1],
+              overrides={"lever": {"type": "X", "typebtn": "Down", "elevator": lift, "up": up, "down": down}})
+    lv.hero(-1.5, -2.0)
+    lv.treasure(2.0, 0.0)
+    lv.star(0.0, -0.9)
+    lv.star(-2.2, -1.5)
+    lv.star(1.3, 0.5)
+    lv.write(15,
+             [walk(-1, 0.8), walk(1, 3.0), swipe("Lever", 220), wait(2.8), walk(1, 3.0)],
+             [swipe("Lever", 220), wait(2.8), walk(1, 3.0)])
+
+
 def main(argv):
     wanted = [int(a) for a in argv] or sorted(LEVELS)
     for i in wanted:
