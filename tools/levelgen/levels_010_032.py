@@ -215,6 +215,32 @@ def the_lift():
              [swipe("Lever", 220), wait(2.8), walk(1, 3.0)])
 
 
+@level(16)
+def the_ferry():
+    lv = Level("the ferry",
+               "The hero stands on a plank over the lava: press the gate button and the plank carries him across in two "
+               "seconds, then walk to the chest. Walking first drops him into the lava. Tap the hidden star over the "
+               "plank before you go.")
+    lv.frame(top=1.6)
+    lv.rock("FloorLeft", -2.5, -3.6, -1.6, -1.2)
+    lv.rock("FloorRight", 1.3, -3.6, 2.5, -1.2)
+    lv.rock("PitFloor", -1.6, -3.6, 1.3, -2.2)
+    lv.lava(-1.6, 1.3, -2.2, 3)
+    plank = lv.prefab("Platform", "Ferry", -0.75, -1.35)
+    home = lv.marker("FerryHome", -0.75, -1.35)
+    there = lv.marker("FerryThere", 0.45, -1.35)
+    lv.prefab("ButtonLever", "ButtonLever", -2.05, -1.2,
+              overrides={"Buttonlever": {"lever": plank, "posOff": home, "posOpen": there}})
+    lv.hero(-0.8, -1.2)
+    lv.treasure(2.0, -1.2)
+    lv.star(0.0, -0.6)
+    lv.star(-1.25, 0.6, hidden=True)
+    lv.star(1.05, -0.6)
+    lv.write(16,
+             [tap("Star1"), wait(2.0), tap("ButtonLever"), wait(2.6), walk(1, 3.0)],
+             [walk(1, 2.0), wait(1.0)])
+
+
 def main(argv):
     wanted = [int(a) for a in argv] or sorted(LEVELS)
     for i in wanted:
