@@ -241,6 +241,34 @@ def the_ferry():
              [walk(1, 2.0), wait(1.0)])
 
 
+@level(17)
+def open_and_shut():
+    lv = Level("open and shut",
+               "The round button slides the tank's trapdoor open: the water quenches the lava, but the open door hangs "
+               "low over the ramp to the chest. Press again to shut it, then walk. Walking first drops the hero into the "
+               "lava.")
+    lv.frame(top=1.6)
+    lv.rock_poly("Ground", [(-2.5, -3.6), (2.5, -3.6), (2.5, -0.8), (1.9, -0.8), (1.2, -1.2), (0.85, -1.6),
+                            (-0.45, -1.6), (-0.8, -1.2), (-2.5, -1.2)])
+    lv.rock("TankLeft", -0.7, 0.3, -0.5, 1.5)
+    lv.rock("TankRight", 0.9, 0.3, 1.1, 1.5)
+    lv.lava(-0.6, 1.0, -1.6, 3)
+    door = lv.prefab("Platform", "Trapdoor", 0.2, 0.15)
+    shut = lv.marker("TrapdoorShut", 0.2, 0.15)
+    opened = lv.marker("TrapdoorOpen", 1.75, 0.15)
+    lv.water(-0.5, 0.9, 0.3, 3, deep=False)
+    lv.prefab("DoorButton", "DoorButton", -1.95, -0.85,
+              overrides={"DoorBtn": {"door": door, "posOff": shut, "posOpen": opened}})
+    lv.hero(-1.2, -1.2)
+    lv.treasure(2.2, -0.8)
+    lv.star(0.2, -0.8)
+    lv.star(-2.25, -0.15)
+    lv.star(1.5, -0.6)
+    lv.write(17,
+             [tap("DoorButton"), wait(4.5), tap("DoorButton"), wait(2.0), walk(-1, 1.0), walk(1, 9.0)],
+             [walk(1, 3.0), wait(1.0)])
+
+
 def main(argv):
     wanted = [int(a) for a in argv] or sorted(LEVELS)
     for i in wanted:
