@@ -269,6 +269,40 @@ def open_and_shut():
              [walk(1, 3.0), wait(1.0)])
 
 
+def turns(x, y, pairs, clockwise=True):
+    """Chords across a wheel at level point (x, y): over its top left to right, then under it right to left."""
+    c = ref(x, y)
+    d = 1 if clockwise else -1
+    top = {"drag": {"from": [c[0] - d * 125, c[1] - 40], "by": [d * 250, 0], "seconds": 0.25}}
+    bottom = {"drag": {"from": [c[0] + d * 125, c[1] + 40], "by": [-d * 250, 0], "seconds": 0.25}}
+    return [top, bottom] * pairs
+
+
+@level(18)
+def turn_the_wheel():
+    lv = Level("turn the wheel",
+               "Turn the wheel clockwise and the plank slides out of the rock over the water, a little at each turn; "
+               "walk across once it reaches the far side. The hidden star drops behind the hero.")
+    lv.frame(top=1.6)
+    lv.rock("FloorLeft", -2.5, -3.6, -0.5, -1.0)
+    lv.rock("FloorRight", 0.9, -3.6, 2.5, -1.0)
+    lv.rock("PitFloor", -0.5, -3.6, 0.9, -2.2)
+    lv.water(-0.5, 0.9, -2.2, 3)
+    plank = hidden_platform(lv, "WheelPlank", 1.7, -1.15)
+    home = lv.marker("PlankHome", 1.7, -1.15)
+    out = lv.marker("PlankOut", 0.2, -1.15)
+    lv.prefab("WheelLever", "WheelLever", -0.2, 0.8,
+              overrides={"Lever_wheel": {"Lever": plank, "down": home, "up": out}})
+    lv.hero(-1.2, -1.0)
+    lv.treasure(2.0, -1.0)
+    lv.star(0.2, -0.5)
+    lv.star(-2.2, 1.0, hidden=True)
+    lv.star(1.4, -0.5)
+    lv.write(18,
+             [tap("Star1"), wait(1.5), walk(-1, 1.0)] + turns(-0.2, 0.8, 6) + [wait(0.5), walk(1, 4.5)],
+             [walk(1, 3.0), wait(1.0)])
+
+
 def main(argv):
     wanted = [int(a) for a in argv] or sorted(LEVELS)
     for i in wanted:
