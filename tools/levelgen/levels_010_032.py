@@ -303,6 +303,45 @@ def turn_the_wheel():
              [walk(1, 3.0), wait(1.0)])
 
 
+@level(19)
+def the_long_way():
+    lv = Level("the long way",
+               "Showpiece: two dangers on one road. The big stone dropped on the plate above the road holds the bridge "
+               "over the water; the tank's side pin lets the water out onto the lava. Prepare both, then walk. The "
+               "hidden star waits behind the hero.")
+    lv.frame(top=1.6)
+    lv.rock("FloorLeft", -2.5, -3.6, -1.5, -1.6)
+    lv.rock_poly("Ground", [(-0.1, -3.6), (2.5, -3.6), (2.5, -1.6), (1.75, -1.6), (1.4, -2.15), (0.85, -2.15),
+                            (0.5, -1.6), (-0.1, -1.6)])
+    lv.rock("GapFloor", -1.5, -3.6, -0.1, -2.6)
+    lv.water(-1.5, -0.1, -2.6, 3)
+    lv.lava(0.65, 1.6, -2.15, 3)
+    # The plate's shelf hangs over the road; the stone waits in its chute above.
+    lv.rock("Shelf", -0.6, -0.3, 0.6, 0.0)
+    lv.rock("ChuteLeft", -0.8, 0.62, -0.62, 1.6)
+    lv.rock("ChuteRight", 0.62, 0.62, 0.8, 1.6)
+    bridge = hidden_platform(lv, "PlateBridge", -2.3, -1.75)
+    held = lv.marker("BridgeHeld", -0.8, -1.75)
+    home = lv.marker("BridgeHome", -2.3, -1.75)
+    lv.prefab("PressurePlate", "PressurePlate", 0.0, 0.0,
+              overrides={"StockBtn": {"door": bridge, "posOff": held, "posOpen": home}})
+    lv.pin("PinStone", -0.3, 0.45, rotation=180)
+    lv.prefab("StoneBig", "Stone", 0.0, 1.17, overrides={"StoneBig": {"type": "None"},
+                                                         "Rigidbody2D": {"freezeRotation": True}})
+    # The tank on the right pours out sideways once its wall pin slides down.
+    lv.rock("TankFloor", 1.2, -0.3, 2.5, 0.0)
+    lv.water(1.2, 2.5, 0.0, 4, deep=False)
+    lv.pin("PinTank", 1.15, 0.6, rotation=270)
+    lv.hero(-2.0, -1.6)
+    lv.treasure(2.1, -1.6)
+    lv.star(-0.8, -1.0)
+    lv.star(-2.25, 0.4, hidden=True)
+    lv.star(1.1, -1.0)
+    lv.write(19,
+             [tap("Star1"), wait(1.5), tap("PinStone"), wait(2.5), tap("PinTank"), wait(4.0), walk(1, 8.0)],
+             [tap("PinTank"), wait(4.0), walk(1, 3.0), wait(1.0)])
+
+
 def main(argv):
     wanted = [int(a) for a in argv] or sorted(LEVELS)
     for i in wanted:
