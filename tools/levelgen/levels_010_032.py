@@ -342,6 +342,29 @@ def the_long_way():
              [tap("PinTank"), wait(4.0), walk(1, 3.0), wait(1.0)])
 
 
+@level(20)
+def the_ramp():
+    lv = Level("the ramp",
+               "Turn the wheel clockwise, twice round: the draw bridge standing on the far side of the lava leans over "
+               "until it rests on the hero's ledge, a ramp down to the chest. Half the turn leaves it short of the ledge.")
+    lv.frame(top=1.6)
+    lv.rock("LedgeLeft", -2.5, -3.6, -0.6, -0.8)
+    lv.rock("FloorRight", 0.8, -3.6, 2.5, -1.6)
+    lv.rock("MoatFloor", -0.6, -3.6, 0.8, -2.4)
+    lv.lava(-0.6, 0.8, -2.4, 3)
+    # Laid over at 61 degrees the plank's tip meets the ledge's corner.
+    br = lv.prefab("DrawBridge", "DrawBridge", 0.8, -1.6)
+    lv.prefab("WheelBridge", "WheelBridge", 0.1, 0.9, overrides={"Wheel": {"bridge_Main": br, "targetAngle": 61}})
+    lv.hero(-1.8, -0.8)
+    lv.treasure(2.0, -1.6)
+    lv.star(0.1, -0.55)
+    lv.star(-2.2, 0.9, hidden=True)
+    lv.star(1.35, -1.1)
+    lv.write(20,
+             [tap("Star1"), wait(1.5), walk(-1, 0.6)] + turns(0.1, 0.9, 3) + [wait(0.5), walk(1, 5.0)],
+             turns(0.1, 0.9, 1) + [wait(0.5), walk(1, 3.0), wait(1.0)])
+
+
 def main(argv):
     wanted = [int(a) for a in argv] or sorted(LEVELS)
     for i in wanted:
