@@ -365,6 +365,28 @@ def the_ramp():
              turns(0.1, 0.9, 1) + [wait(0.5), walk(1, 3.0), wait(1.0)])
 
 
+@level(21)
+def roll_it_in():
+    lv = Level("roll it in",
+               "The big stone waits on the ramp behind a pin: pull it and the stone rolls down into the flooded pit, "
+               "filling it for the hero. Walking first drowns him.")
+    lv.frame(top=1.6)
+    lv.rock("FloorLeft", -2.5, -3.6, -0.3, -1.0)
+    lv.rock_poly("Ramp", [(0.9, -3.6), (2.5, -3.6), (2.5, -0.6), (0.9, -1.0)])
+    lv.rock("PitFloor", -0.3, -3.6, 0.9, -2.15)
+    lv.water(-0.3, 0.9, -2.15, 3)
+    lv.pin("PinStone", 0.8, 0.5, rotation=270)
+    lv.prefab("StoneBig", "Stone", 1.5, -0.28)
+    lv.hero(-1.5, -1.0)
+    lv.treasure(2.3, -0.65)
+    lv.star(0.3, -0.5)
+    lv.star(1.5, -0.4)
+    lv.star(-2.2, -0.5)
+    lv.write(21,
+             [walk(-1, 0.8), tap("PinStone"), wait(3.0), walk(1, 5.5)],
+             [walk(1, 3.0), wait(1.0)])
+
+
 def main(argv):
     wanted = [int(a) for a in argv] or sorted(LEVELS)
     for i in wanted:
