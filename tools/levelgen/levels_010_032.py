@@ -387,6 +387,33 @@ def roll_it_in():
              [walk(1, 3.0), wait(1.0)])
 
 
+@level(22)
+def step_on_it():
+    lv = Level("step on it",
+               "The plate behind the hero opens the tank over the lava while someone stands on it: step back onto it, "
+               "let the water out, then walk over the stone to the chest. Walking first drops the hero into the lava.")
+    lv.frame(top=1.6)
+    lv.rock_poly("Ground", [(-2.5, -3.6), (2.5, -3.6), (2.5, -1.2), (1.2, -1.2), (0.85, -1.6), (-0.45, -1.6),
+                            (-0.8, -1.2), (-2.5, -1.2)])
+    lv.rock("TankLeft", -0.7, 0.3, -0.5, 1.5)
+    lv.rock("TankRight", 0.9, 0.3, 1.1, 1.5)
+    lv.lava(-0.6, 1.0, -1.6, 3)
+    floor = lv.prefab("Platform", "TankFloor", 0.2, 0.15)
+    shut = lv.marker("TankShut", 0.2, 0.15)
+    opened = lv.marker("TankOpen", 1.75, 0.15)
+    lv.water(-0.5, 0.9, 0.3, 3, deep=False)
+    lv.prefab("PressurePlate", "PressurePlate", -2.0, -1.2,
+              overrides={"StockBtn": {"door": floor, "posOff": opened, "posOpen": shut}})
+    lv.hero(-1.0, -1.2)
+    lv.treasure(2.25, -1.2)
+    lv.star(0.2, -0.8)
+    lv.star(1.6, -0.6)
+    lv.star(-2.3, 0.6, hidden=True)
+    lv.write(22,
+             [tap("Star2"), wait(1.0), walk(-1, 1.5), wait(3.5), walk(1, 8.0)],
+             [walk(1, 3.0), wait(1.0)])
+
+
 def main(argv):
     wanted = [int(a) for a in argv] or sorted(LEVELS)
     for i in wanted:
