@@ -414,6 +414,40 @@ def step_on_it():
              [walk(1, 3.0), wait(1.0)])
 
 
+@level(23)
+def two_stones():
+    lv = Level("two stones",
+               "Two lava pits, two big stones on their pins: drop each stone into its pit, where it sits in the lava as "
+               "a step, then walk across both. One stone is not enough. The hidden star waits behind the hero.")
+    lv.frame(top=1.6)
+    lv.rock("FloorLeft", -2.5, -3.6, -1.2, -1.0)
+    lv.rock("FloorMiddle", 0.0, -3.6, 0.5, -1.0)
+    lv.rock("FloorRight", 1.7, -3.6, 2.5, -1.0)
+    lv.rock("PitFloorA", -1.2, -3.6, 0.0, -2.15)
+    lv.rock("PitFloorB", 0.5, -3.6, 1.7, -2.15)
+    lv.lava(-1.2, 0.0, -2.15, 3)
+    lv.lava(0.5, 1.7, -2.15, 3)
+    stone = {"StoneBig": {"type": "None"}, "Rigidbody2D": {"freezeRotation": True}}
+    # Chutes keep each stone over its pit while its pin slides out from under it.
+    lv.rock("ChuteA1", -1.32, 0.3, -1.2, 1.3)
+    lv.rock("ChuteA2", 0.0, 0.3, 0.12, 1.3)
+    lv.rock("ChuteB1", 0.4, 0.8, 0.52, 1.6)
+    lv.rock("ChuteB2", 1.68, 0.8, 1.8, 1.6)
+    lv.pin("PinStoneA", -0.8, 0.1, rotation=180)
+    lv.prefab("StoneBig", "StoneA", -0.6, 0.82, overrides=stone)
+    lv.pin("PinStoneB", 1.25, 0.6)
+    lv.prefab("StoneBig", "StoneB", 1.1, 1.32, overrides=stone)
+    lv.hero(-1.8, -1.0)
+    lv.treasure(2.15, -1.0)
+    lv.star(-0.6, -0.5)
+    lv.star(1.1, -0.5)
+    lv.star(-2.25, 0.3, hidden=True)
+    lv.write(23,
+             [tap("Star2"), wait(1.5), walk(-1, 0.6), tap("PinStoneB"), wait(1.0), tap("PinStoneA"), wait(2.5),
+              walk(1, 5.5)],
+             [tap("PinStoneA"), wait(2.5), walk(1, 4.0), wait(1.0)])
+
+
 def main(argv):
     wanted = [int(a) for a in argv] or sorted(LEVELS)
     for i in wanted:
