@@ -448,6 +448,31 @@ def two_stones():
              [tap("PinStoneA"), wait(2.5), walk(1, 4.0), wait(1.0)])
 
 
+@level(24)
+def stepping_stones():
+    lv = Level("stepping stones",
+               "Breather: two crumbling bridges, water under the first and lava under the second, with a rock pillar "
+               "between them. Cross each without stopping; rest only on rock. The hidden star drops onto the pillar.")
+    lv.frame(top=1.6)
+    lv.rock("FloorLeft", -2.5, -3.6, -1.85, -1.0)
+    lv.rock("Pillar", -0.65, -3.6, 0.55, -1.0)
+    lv.rock("FloorRight", 1.6, -3.6, 2.5, -1.0)
+    lv.rock("PitFloorA", -1.85, -3.6, -0.65, -2.2)
+    lv.rock("PitFloorB", 0.55, -3.6, 1.6, -2.0)
+    lv.water(-1.85, -0.65, -2.2, 3)
+    lv.lava(0.55, 1.6, -2.0, 3)
+    lv.prefab("StoneBridge", "StoneBridgeA", -1.25, -1.16)
+    lv.prefab("StoneBridge", "StoneBridgeB", 1.1, -1.16)
+    lv.hero(-2.25, -1.0)
+    lv.treasure(2.3, -1.0)
+    lv.star(-1.25, -0.5)
+    lv.star(1.1, -0.5)
+    lv.star(-0.05, 1.0, hidden=True)
+    lv.write(24,
+             [tap("Star2"), wait(2.0), walk(1, 1.8), wait(3.0), walk(1, 3.0)],
+             [walk(1, 1.0), wait(3.0), walk(1, 3.0)])
+
+
 def main(argv):
     wanted = [int(a) for a in argv] or sorted(LEVELS)
     for i in wanted:
