@@ -473,6 +473,34 @@ def stepping_stones():
              [walk(1, 1.0), wait(3.0), walk(1, 3.0)])
 
 
+@level(25)
+def the_piston():
+    lv = Level("the piston",
+               "The water stands in a cylinder over the lava, below its rim: swipe the lever and the cylinder's floor "
+               "rises, lifting the water over the rim onto the lava. Then walk left over the stone to the chest. "
+               "Walking first drops the hero into the lava.")
+    lv.frame(top=1.6)
+    lv.rock_poly("Ground", [(-2.5, -3.6), (2.5, -3.6), (2.5, -1.0), (0.7, -1.0), (0.35, -1.55), (-0.55, -1.55),
+                            (-0.9, -1.0), (-2.5, -1.0)])
+    lv.lava(-0.75, 0.55, -1.55, 3)
+    lv.rock("CylinderLeft", -0.8, 0.15, -0.65, 1.3)
+    lv.rock("CylinderRight", 0.45, 0.15, 0.6, 1.3)
+    piston = lv.prefab("Platform", "Piston", -0.1, 0.15, scale=[0.7, 1])
+    down = lv.marker("PistonDown", -0.1, 0.15)
+    up = lv.marker("PistonUp", -0.1, 1.1)
+    lv.water(-0.65, 0.45, 0.3, 5, deep=False)
+    lv.prefab("Lever", "Lever", 2.1, -1.0, scale=[-1, 1],
+              overrides={"lever": {"type": "X", "typebtn": "Down", "elevator": piston, "up": up, "down": down}})
+    lv.hero(1.4, -1.0)
+    lv.treasure(-2.0, -1.0)
+    lv.star(-0.1, -0.6)
+    lv.star(-1.3, -0.6)
+    lv.star(2.25, 0.6, hidden=True)
+    lv.write(25,
+             [tap("Star2"), wait(1.5), walk(1, 0.8), swipe("Lever", 220), wait(5.0), walk(-1, 6.5)],
+             [walk(-1, 3.0), wait(1.0)])
+
+
 def main(argv):
     wanted = [int(a) for a in argv] or sorted(LEVELS)
     for i in wanted:
