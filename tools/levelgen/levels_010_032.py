@@ -501,6 +501,33 @@ def the_piston():
              [walk(-1, 3.0), wait(1.0)])
 
 
+@level(26)
+def no_way_back():
+    lv = Level("no way back",
+               "A crumbling bridge over the lava, then the water with the draw bridge still standing: turn the wheel "
+               "twice round to lay it down first, then walk across both without stopping. Walking first leaves the "
+               "hero no way on and the crumbling bridge drops him.")
+    lv.frame(top=1.6)
+    lv.rock("FloorLeft", -2.5, -3.6, -1.7, -1.0)
+    lv.rock("Pillar", -0.3, -3.6, 0.2, -1.0)
+    lv.rock("FloorRight", 1.75, -3.6, 2.5, -1.0)
+    lv.rock("LavaPitFloor", -1.7, -3.6, -0.3, -2.0)
+    lv.rock("WaterPitFloor", 0.2, -3.6, 1.75, -2.2)
+    lv.lava(-1.7, -0.3, -2.0, 3)
+    lv.water(0.2, 1.75, -2.2, 3)
+    lv.prefab("StoneBridge", "StoneBridge", -1.0, -1.16)
+    br = lv.prefab("DrawBridge", "DrawBridge", 1.75, -1.15)
+    lv.prefab("WheelBridge", "WheelBridge", -0.1, 0.8, overrides={"Wheel": {"bridge_Main": br, "targetAngle": 90}})
+    lv.hero(-2.2, -1.0)
+    lv.treasure(2.15, -1.0)
+    lv.star(-1.0, -0.5)
+    lv.star(0.95, -0.5)
+    lv.star(-2.25, 0.6, hidden=True)
+    lv.write(26,
+             [tap("Star2"), wait(2.0)] + turns(-0.1, 0.8, 3) + [wait(0.5), walk(1, 5.0)],
+             [walk(1, 3.0), wait(3.0)])
+
+
 def main(argv):
     wanted = [int(a) for a in argv] or sorted(LEVELS)
     for i in wanted:
