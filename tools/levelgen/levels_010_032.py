@@ -528,6 +528,30 @@ def no_way_back():
              [walk(1, 3.0), wait(3.0)])
 
 
+@level(27)
+def wind_it_up():
+    lv = Level("wind it up",
+               "Breather: step onto the platform over the lava shaft, then wind the wheel clockwise to raise it, a "
+               "little at each turn, past the stars to the chest's ledge. Raised empty, it leaves the hero the lava.")
+    lv.frame(top=1.6)
+    lv.rock("FloorLeft", -2.5, -3.6, -0.7, -2.2)
+    lv.rock("LedgeRight", 0.9, -3.6, 2.5, 0.5)
+    lv.rock("ShaftFloor", -0.7, -3.6, 0.9, -3.3)
+    lv.lava(-0.7, 0.9, -3.3, 3)
+    lift = lv.prefab("Platform", "WheelLift", 0.1, -2.35)
+    down = lv.marker("LiftDown", 0.1, -2.35)
+    up = lv.marker("LiftUp", 0.1, 0.35)
+    lv.prefab("WheelLever", "WheelLever", -1.5, 0.4, overrides={"Lever_wheel": {"Lever": lift, "down": down, "up": up}})
+    lv.hero(-1.6, -2.2)
+    lv.treasure(2.0, 0.5)
+    lv.star(0.2, -1.1)
+    lv.star(0.2, 1.0)
+    lv.star(-2.25, -1.2, hidden=True)
+    lv.write(27,
+             [tap("Star2"), wait(1.5), walk(-1, 0.6), walk(1, 3.0)] + turns(-1.5, 0.4, 6) + [wait(0.5), walk(1, 3.0)],
+             turns(-1.5, 0.4, 6) + [wait(0.5), walk(1, 3.0), wait(1.0)])
+
+
 def main(argv):
     wanted = [int(a) for a in argv] or sorted(LEVELS)
     for i in wanted:
