@@ -552,6 +552,40 @@ def wind_it_up():
              turns(-1.5, 0.4, 6) + [wait(0.5), walk(1, 3.0), wait(1.0)])
 
 
+@level(28)
+def one_stone_two_jobs():
+    lv = Level("one stone, two jobs",
+               "The big stone dropped into the lava pit lands on the plate at its bottom: it is the hero's step over the "
+               "lava, and its weight slides the bridge out over the water beyond. Walking first drops the hero into "
+               "the lava.")
+    lv.frame(top=1.6)
+    lv.rock("FloorLeft", -2.5, -3.6, -1.3, -1.0)
+    lv.rock("FloorMiddle", -0.1, -3.6, 0.5, -1.0)
+    lv.rock("FloorRight", 1.9, -3.6, 2.5, -1.0)
+    lv.rock("LavaPitFloor", -1.3, -3.6, -0.1, -2.15)
+    lv.rock("WaterPitFloor", 0.5, -3.6, 1.9, -2.2)
+    lv.lava(-1.3, -0.1, -2.15, 3)
+    lv.water(0.5, 1.9, -2.2, 3)
+    bridge = hidden_platform(lv, "PlateBridge", 2.65, -1.15)
+    held = lv.marker("BridgeHeld", 1.2, -1.15)
+    home = lv.marker("BridgeHome", 2.65, -1.15)
+    lv.prefab("PressurePlate", "PressurePlate", -0.7, -2.15,
+              overrides={"StockBtn": {"door": bridge, "posOff": held, "posOpen": home}})
+    lv.rock("ChuteLeft", -1.42, 0.3, -1.3, 1.4)
+    lv.rock("ChuteRight", -0.1, 0.3, 0.02, 1.4)
+    lv.pin("PinStone", -0.9, 0.1, rotation=180)
+    lv.prefab("StoneBig", "Stone", -0.7, 0.82, overrides={"StoneBig": {"type": "None"},
+                                                          "Rigidbody2D": {"freezeRotation": True}})
+    lv.hero(-2.0, -1.0)
+    lv.treasure(2.2, -1.0)
+    lv.star(-0.7, -0.6)
+    lv.star(1.2, -0.5)
+    lv.star(-2.25, 0.3, hidden=True)
+    lv.write(28,
+             [tap("Star2"), wait(1.5), walk(-1, 0.6), tap("PinStone"), wait(3.0), walk(1, 6.0)],
+             [walk(1, 3.0), wait(1.0)])
+
+
 def main(argv):
     wanted = [int(a) for a in argv] or sorted(LEVELS)
     for i in wanted:
