@@ -586,6 +586,41 @@ def one_stone_two_jobs():
              [walk(1, 3.0), wait(1.0)])
 
 
+@level(29)
+def boga_in_the_tower():
+    lv = Level("up to the cage",
+               "Rescue showpiece: the cage waits on the ledge at the top. Pull the tank's pin to quench the lava in the "
+               "cave, walk over the stone onto the lift, then swipe the lever and ride up to the cage. Walking first "
+               "drops the hero into the lava; the lift sent up empty leaves him below. Tap the hidden star in the cave.")
+    lv.frame(top=1.6)
+    lv.rock_poly("Ground", [(-2.5, -3.6), (0.9, -3.6), (0.9, -2.2), (-0.15, -2.2), (-0.5, -2.75), (-1.3, -2.75),
+                            (-1.65, -2.2), (-2.5, -2.2)])
+    lv.rock("ShaftFloor", 0.9, -3.6, 2.5, -2.6)
+    lv.lava(-1.45, -0.35, -2.75, 3)
+    # The cave's ceiling carries the tank; its pin is the tank's floor.
+    lv.rock("CeilingLeft", -2.5, -0.6, -1.5, -0.3)
+    lv.rock("CeilingRight", -0.3, -0.6, 0.9, -0.3)
+    lv.rock("TankLeft", -1.7, -0.3, -1.5, 0.6)
+    lv.rock("TankRight", -0.3, -0.3, -0.1, 0.6)
+    lv.rock("CageLedge", -0.1, 0.2, 0.9, 0.5)
+    lv.pin("PinTank", -0.9, -0.45)
+    lv.water(-1.5, -0.3, -0.28, 5, deep=False)
+    lift = lv.prefab("Platform", "Lift", 1.7, -2.35)
+    bottom = lv.marker("LiftBottom", 1.7, -2.35)
+    top = lv.marker("LiftTop", 1.7, 0.35)
+    lv.prefab("Lever", "Lever", 0.35, -2.2, scale=[-1, 1],
+              overrides={"lever": {"type": "X", "typebtn": "Down", "elevator": lift, "up": top, "down": bottom}})
+    lv.hero(-2.1, -2.2)
+    jail(lv, 0.4, 0.5)
+    lv.star(-0.9, -1.55)
+    lv.star(1.7, -0.8)
+    lv.star(-2.25, -1.1, hidden=True)
+    lv.write(29,
+             [tap("Star2"), wait(1.5), walk(-1, 0.5), tap("PinTank"), wait(4.0), walk(1, 6.0), swipe("Lever", 220),
+              wait(3.0), walk(-1, 3.0)],
+             [walk(1, 4.0), wait(1.0)])
+
+
 def main(argv):
     wanted = [int(a) for a in argv] or sorted(LEVELS)
     for i in wanted:
