@@ -621,6 +621,29 @@ def boga_in_the_tower():
              [walk(1, 4.0), wait(1.0)])
 
 
+@level(30)
+def open_the_dam():
+    lv = Level("open the dam",
+               "The draw bridge stands as a dam holding back the pond on the chest's side: turn the wheel twice round "
+               "and the dam becomes the bridge over the lava, the pond running out over it. Then walk across and up "
+               "to the chest. Walking first drops the hero into the lava.")
+    lv.frame(top=1.6)
+    lv.rock_poly("Ground", [(-2.5, -3.6), (2.5, -3.6), (2.5, -0.7), (2.05, -0.7), (1.7, -1.0), (0.4, -1.0),
+                            (0.05, -1.55), (-0.85, -1.55), (-1.2, -1.0), (-2.5, -1.0)])
+    lv.lava(-1.05, 0.2, -1.55, 3)
+    lv.water(0.6, 1.75, -1.0, 3, deep=False)
+    br = lv.prefab("DrawBridge", "DrawBridge", 0.45, -1.15)
+    lv.prefab("WheelBridge", "WheelBridge", -1.3, 0.7, overrides={"Wheel": {"bridge_Main": br, "targetAngle": 90}})
+    lv.hero(-2.0, -1.0)
+    lv.treasure(2.28, -0.7)
+    lv.star(-0.4, -0.5)
+    lv.star(1.2, -0.1)
+    lv.star(-2.25, 0.6, hidden=True)
+    lv.write(30,
+             [tap("Star2"), wait(2.0)] + turns(-1.3, 0.7, 3) + [wait(3.0), walk(1, 6.0)],
+             [walk(1, 3.0), wait(1.0)])
+
+
 def main(argv):
     wanted = [int(a) for a in argv] or sorted(LEVELS)
     for i in wanted:
