@@ -644,6 +644,33 @@ def open_the_dam():
              [walk(1, 3.0), wait(1.0)])
 
 
+@level(31)
+def call_the_ferry():
+    lv = Level("call the ferry",
+               "The ferry waits on the far side of the lava: press the gate button to call it over, step on, press "
+               "again to ride across. Walking first drops the hero into the lava. The hidden star falls onto the "
+               "ferry's way.")
+    lv.frame(top=1.6)
+    lv.rock("FloorLeft", -2.5, -3.6, -1.5, -0.9)
+    lv.rock("FloorRight", 1.5, -3.6, 2.5, -0.9)
+    lv.rock("PitFloor", -1.5, -3.6, 1.5, -2.0)
+    lv.lava(-1.5, 1.5, -2.0, 4)
+    there = lv.marker("FerryThere", 0.7, -1.05)
+    here = lv.marker("FerryHere", -0.7, -1.05)
+    plank = lv.prefab("Platform", "Ferry", 0.7, -1.05)
+    lv.prefab("ButtonLever", "ButtonLever", -2.0, -0.9,
+              overrides={"Buttonlever": {"lever": plank, "posOff": there, "posOpen": here}})
+    lv.hero(-1.7, -0.9)
+    lv.treasure(2.05, -0.9)
+    lv.star(0.0, -0.35)
+    lv.star(1.35, 0.3)
+    lv.star(-0.5, 0.8, hidden=True)
+    lv.write(31,
+             [tap("ButtonLever"), wait(2.6), tap("Star2"), wait(1.0), walk(1, 1.3), wait(1.0), tap("ButtonLever"),
+              wait(2.6), walk(1, 3.0)],
+             [walk(1, 2.0), wait(1.0)])
+
+
 def main(argv):
     wanted = [int(a) for a in argv] or sorted(LEVELS)
     for i in wanted:
