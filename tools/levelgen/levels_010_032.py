@@ -671,6 +671,43 @@ def call_the_ferry():
              [walk(1, 2.0), wait(1.0)])
 
 
+@level(32)
+def three_keys():
+    lv = Level("three keys",
+               "Three things to set before the walk: press the gate button to slide the bridge out over the water, "
+               "stand on the plate behind the hero to open the tank over the lava, and once the lava is stone, walk "
+               "over both to the chest. Walking first drops the hero into the lava.")
+    lv.frame(top=1.6)
+    lv.rock_poly("Ground", [(-2.5, -3.6), (0.5, -3.6), (0.5, -1.2), (0.3, -1.2), (-0.05, -1.6), (-0.75, -1.6),
+                            (-1.1, -1.2), (-2.5, -1.2)])
+    lv.rock("FloorRight", 1.9, -3.6, 2.5, -1.2)
+    lv.rock("WaterPitFloor", 0.5, -3.6, 1.9, -2.4)
+    lv.lava(-0.95, 0.15, -1.6, 3)
+    lv.water(0.5, 1.9, -2.4, 3)
+    lv.rock("TankLeft", -1.1, 0.3, -0.9, 1.4)
+    lv.rock("TankRight", 0.1, 0.3, 0.3, 1.4)
+    floor = lv.prefab("Platform", "TankFloor", -0.4, 0.15, scale=[0.75, 1])
+    shut = lv.marker("TankShut", -0.4, 0.15)
+    opened = lv.marker("TankOpen", -1.75, 0.15)
+    lv.water(-0.9, 0.1, 0.3, 4, deep=False)
+    lv.prefab("PressurePlate", "PressurePlate", -2.2, -1.2,
+              overrides={"StockBtn": {"door": floor, "posOff": opened, "posOpen": shut}})
+    bridge = hidden_platform(lv, "Bridge", 2.7, -1.35)
+    home = lv.marker("BridgeHome", 2.7, -1.35)
+    out = lv.marker("BridgeOut", 1.2, -1.35)
+    lv.rock("ButtonShelf", 0.7, 0.0, 1.7, 0.3)
+    lv.prefab("ButtonLever", "ButtonLever", 1.2, 0.3,
+              overrides={"Buttonlever": {"lever": bridge, "posOff": home, "posOpen": out}})
+    lv.hero(-1.45, -1.2)
+    lv.treasure(2.2, -1.2)
+    lv.star(-0.4, -0.7)
+    lv.star(1.2, -0.6)
+    lv.star(-2.2, 0.9, hidden=True)
+    lv.write(32,
+             [tap("Star2"), wait(1.5), tap("ButtonLever"), wait(2.5), walk(-1, 1.2), wait(3.5), walk(1, 8.0)],
+             [walk(1, 3.0), wait(1.0)])
+
+
 def main(argv):
     wanted = [int(a) for a in argv] or sorted(LEVELS)
     for i in wanted:
