@@ -35,7 +35,7 @@ def shield_the_cage():
     lv.rock("TankWall", 1.0, 0.62, 1.2, 1.55)
     lv.lava(-0.6, 0.3, -0.88, 3)
     lv.water(1.2, 2.45, 0.62, 6, deep=False)
-    lv.pin("PinWater", 1.4, 0.45)
+    lv.pin("PinWater", 1.27, 0.45)
     lv.pin("PinLava", -0.2, -1.05, rotation=180)
     # The gate stands on the ledge and slides down into the rock, its top under the star slots.
     lv.pin("PinGate", -1.05, 0.6, rotation=270)
@@ -63,7 +63,7 @@ def the_valve():
     lv.rock("TankWall", -0.9, 0.57, -0.7, 1.5)
     lv.lava(-0.5, 0.9, -2.2, 3)
     lv.water(-2.5, -0.9, 0.57, 6, deep=False)
-    lv.pin("PinValve", -1.7, 0.4, push=True)
+    lv.pin("PinValve", -1.5, 0.4, push=True)
     lv.hero(1.5, -1.6)
     lv.treasure(-1.9, -1.6)
     lv.star(0.2, -1.15)
