@@ -470,7 +470,7 @@ def stepping_stones():
     lv.star(-0.05, 1.0, hidden=True)
     lv.write(24,
              [tap("Star2"), wait(2.0), walk(1, 1.8), wait(3.0), walk(1, 3.0)],
-             [walk(1, 1.0), wait(3.0), walk(1, 3.0)])
+             [walk(1, 1.0), wait(3.0)])
 
 
 @level(25)
