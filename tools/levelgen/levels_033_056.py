@@ -1,0 +1,97 @@
+#!/usr/bin/env python3
+"""Levels 34-57 (indexes 33-56): the enemies, each alone first, then with pins, liquids and the lever room.
+
+Run from the repository root: python3 tools/levelgen/levels_033_056.py [index...]
+"""
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import qlevel  # noqa: E402
+from qlevel import Level, ref, tap, wait, walk  # noqa: E402
+
+PIN_LEFT, PIN_RIGHT = 1.27, 1.43   # a pull pin reaches this far either side of its origin (ring on the right)
+
+
+def tank(lv, name, x0, x1, floor_y, height, liquid=None, rows=2, pin=True, wall=0.18):
+    """A cup of rock walls x0..x1 standing on a pull pin at floor_y; returns the pin's name."""
+    lv.rock(name + "WallL", x0 - wall, floor_y + 0.08, x0, floor_y + height)
+    lv.rock(name + "WallR", x1, floor_y + 0.08, x1 + wall, floor_y + height)
+    pin_name = "Pin" + name
+    if pin:
+        lv.pin(pin_name, round((x0 + x1) / 2 - 0.08, 3), floor_y)
+    if liquid == "lava":
+        lv.lava(x0, x1, floor_y + 0.1, rows)
+    elif liquid == "water":
+        lv.water(x0, x1, floor_y + 0.1, rows, deep=False)
+    return pin_name
+
+
+def floor(lv, top, x0=-2.8, x1=2.8, name="Floor", bottom=-3.7):
+    lv.rock(name, x0, bottom, x1, top)
+
+
+# ---------------------------------------------------------------------------------------------------------
+def level_33():
+    lv = Level("The snapping plant",
+               "A snapping plant guards the chest. Pull the lava pin so the lava falls on the plant, then pull the "
+               "water pin to cool the lava to stone and walk over it. Walking in first feeds the hero to the plant; "
+               "the water first leaves the lava burning on the floor. The hidden star drops beside the hero.")
+    F = -2.2
+    B = F - 0.4        # the plant's hollow holds the lava off the hero and the chest
+    floor(lv, F, -2.8, -0.25, "FloorLeft")
+    floor(lv, B, -0.25, 1.15, "Hollow")
+    floor(lv, F, 1.15, 2.8, "FloorRight")
+    lv.frame(top=1.5, bottom=F - 0.2)
+    # One shaft from the ceiling: water over lava, both over the plant.
+    lava_pin = tank(lv, "Lava", -0.15, 1.05, -0.6, 0.75, "lava", rows=2)
+    water_pin = tank(lv, "Water", -0.15, 1.05, 0.55, 0.95, "water", rows=3)
+    lv.prefab("PlantSnap", "Plant", 0.45, B)
+    lv.hero(-1.9, F)
+    lv.treasure(2.0, F)
+    lv.star(-1.0, F + 0.45)
+    lv.star(1.45, F + 0.5)
+    lv.star(-2.2, 0.9, hidden=True)
+    lv.write(33,
+             [wait(0.3), tap(lava_pin), wait(2.5), tap(water_pin), wait(3.5), tap("Star2"), wait(1.5),
+              walk(-1, 0.8), walk(1, 5.5)],
+             [wait(0.3), tap(water_pin), wait(2.5), tap(lava_pin), wait(3.5), walk(1, 5.0)])
+
+
+def level_34():
+    lv = Level("Don't drop in yet",
+               "The hero stands on a pin right over the snapping plant. Send the lava down the chute onto the plant, "
+               "the water after it to cool the lava, and only then pull the hero's pin; dropped first, he lands in "
+               "the plant's jaws. A star waits in the shaft he falls through, the hidden one over his head.")
+    F = -2.4
+    B = F - 0.3
+    floor(lv, F, -2.8, -1.85, "FloorLeft")
+    floor(lv, B, -1.85, -0.65, "Hollow")
+    floor(lv, F, -0.65, 2.8, "FloorRight")
+    lv.frame(top=1.5, bottom=F - 0.2)
+    # The hero's pocket: a pin floor between the left wall and a pillar.
+    lv.rock("Pillar", -0.05, -0.45, 0.25, 1.5)
+    hero_pin = "PinHero"
+    lv.pin(hero_pin, -1.05, -0.3, rotation=180)
+    lv.hero(-1.25, -0.3)
+    # Water over lava in one shaft at the top right, emptying onto a chute that runs down to the hollow.
+    lava_pin = tank(lv, "Lava", 0.75, 1.75, -0.05, 0.7, "lava", rows=3)
+    water_pin = tank(lv, "Water", 0.75, 1.75, 0.95, 0.8, "water", rows=3)
+    lv.rock_poly("Chute", [(-0.75, -1.45), (2.5, -0.55), (2.5, -0.25), (-0.75, -1.25)])
+    lv.prefab("PlantSnap", "Plant", -1.25, B)
+    lv.treasure(1.9, F)
+    lv.star(-1.25, -1.5)
+    lv.star(0.6, F + 0.5)
+    lv.star(-1.25, 1.2, hidden=True)
+    lv.write(34,
+             [wait(0.3), tap(lava_pin), wait(3.0), tap(water_pin), wait(3.5), tap("Star2"), wait(1.5),
+              tap(hero_pin), wait(2.0), walk(1, 5.0)],
+             [wait(0.3), tap(hero_pin), wait(2.0), walk(1, 3.0)])
+
+
+LEVELS = {33: level_33, 34: level_34}
+
+if __name__ == "__main__":
+    wanted = [int(a) for a in sys.argv[1:]] or sorted(LEVELS)
+    for i in wanted:
+        LEVELS[i]()
