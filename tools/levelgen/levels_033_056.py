@@ -13,13 +13,16 @@ from qlevel import Level, ref, tap, wait, walk  # noqa: E402
 PIN_LEFT, PIN_RIGHT = 1.27, 1.43   # a pull pin reaches this far either side of its origin (ring on the right)
 
 
-def tank(lv, name, x0, x1, floor_y, height, liquid=None, rows=2, pin=True, wall=0.18):
-    """A cup of rock walls x0..x1 standing on a pull pin at floor_y; returns the pin's name."""
+def tank(lv, name, x0, x1, floor_y, height, liquid=None, rows=2, pin=True, wall=0.18, left=False):
+    """A cup of rock walls x0..x1 standing on a pull pin at floor_y; returns the pin's name.
+    left: the pin slides out to the left, its ring on the left wall's side."""
     lv.rock(name + "WallL", x0 - wall, floor_y + 0.08, x0, floor_y + height)
     lv.rock(name + "WallR", x1, floor_y + 0.08, x1 + wall, floor_y + height)
     pin_name = "Pin" + name
-    if pin:
-        lv.pin(pin_name, round((x0 + x1) / 2 - 0.08, 3), floor_y)
+    if pin and left:
+        lv.pin(pin_name, round(max((x0 + x1) / 2 + 0.08, qlevel.PLAY_X[0] + PIN_RIGHT), 3), floor_y, rotation=180)
+    elif pin:
+        lv.pin(pin_name, round(min((x0 + x1) / 2 - 0.08, qlevel.PLAY_X[1] - PIN_RIGHT), 3), floor_y)
     if liquid == "lava":
         lv.lava(x0, x1, floor_y + 0.1, rows)
     elif liquid == "water":
@@ -89,7 +92,33 @@ def level_34():
              [wait(0.3), tap(hero_pin), wait(2.0), walk(1, 3.0)])
 
 
-LEVELS = {33: level_33, 34: level_34}
+def level_35():
+    lv = Level("The lurking plant",
+               "A lurking plant turns to watch the hero from its hollow. The lava over the hero's head runs down the "
+               "slope onto it; the water over the hollow then cools the lava. Walking in first, the plant drags the "
+               "hero under. The hidden star under the slope drops onto the way.")
+    F = -2.3
+    B = F - 0.3
+    floor(lv, F, -2.8, 0.3, "FloorLeft")
+    floor(lv, B, 0.3, 1.75, "Hollow")
+    floor(lv, F, 1.75, 2.8, "FloorRight")
+    lv.frame(top=1.5, bottom=F - 0.2)
+    lava_pin = tank(lv, "Lava", -2.3, -1.3, 0.2, 0.8, "lava", rows=3, left=True)
+    lv.rock_poly("Slope", [(-2.5, -0.35), (0.25, -1.2), (0.25, -0.98), (-2.5, -0.1)])
+    water_pin = tank(lv, "Water", 0.5, 1.5, 0.5, 0.9, "water", rows=3)
+    lv.prefab("PlantLurk", "Plant", 0.9, B)
+    lv.hero(-2.0, F)
+    lv.treasure(2.2, F)
+    lv.star(-0.6, F + 0.45)
+    lv.star(0.9, F + 0.7)
+    lv.star(-1.2, -1.3, hidden=True)
+    lv.write(35,
+             [wait(0.3), tap(lava_pin), wait(3.5), tap(water_pin), wait(3.5), tap("Star2"), wait(1.0),
+              walk(1, 5.5)],
+             [wait(0.3), walk(1, 4.0), wait(1.0)])
+
+
+LEVELS = {33: level_33, 34: level_34, 35: level_35}
 
 if __name__ == "__main__":
     wanted = [int(a) for a in sys.argv[1:]] or sorted(LEVELS)
