@@ -118,7 +118,57 @@ def level_35():
              [wait(0.3), walk(1, 4.0), wait(1.0)])
 
 
-LEVELS = {33: level_33, 34: level_34, 35: level_35}
+def spider_tap(x, floor_y):
+    """A tap on a spider's body: its origin sits on the floor's edge, where the rock would take the press."""
+    return {"tap": ref(x, floor_y + 0.3)}
+
+
+def level_37():
+    lv = Level("The lone spider",
+               "A spider comes up out of its hole in the middle of the way. Walk up to it, tap it, and it hides for "
+               "four seconds: walk on past its hole. Walking on without a tap, it strikes. The hidden star drops "
+               "behind the hero.")
+    F = -2.1
+    floor(lv, F)
+    lv.frame(top=1.5, bottom=F - 0.2)
+    lv.rock("Roof", -2.5, -0.55, 2.5, 1.5)
+    lv.prefab("SpiderOne", "Spider", 0.2, F)
+    lv.hero(-1.6, F)
+    lv.treasure(2.0, F)
+    lv.star(-0.8, F + 0.45)
+    lv.star(1.1, F + 0.45)
+    lv.star(-2.25, -1.1, hidden=True)
+    lv.write(37,
+             [wait(0.5), tap("Star2"), wait(1.2), walk(-1, 0.5), walk(1, 0.9), wait(0.5), spider_tap(0.2, F),
+              walk(1, 3.5)],
+             [wait(0.5), walk(1, 3.0), wait(1.0)])
+
+
+def level_38():
+    lv = Level("The busy spider",
+               "The hero waits on a pin right over a spider that keeps coming back. Tap it down, then pull the pin: "
+               "he lands on its hole and has four seconds to walk clear. The pin first drops him into its legs. "
+               "The hidden star lies in the bay behind the hole: fetch it and the spider is back, tap it again.")
+    F = -2.2
+    floor(lv, F)
+    lv.frame(top=1.5, bottom=F - 0.2)
+    lv.rock("Shelf", -2.5, -0.25, -1.75, 1.5)
+    lv.rock("Pillar", -0.3, -0.25, 0.0, 1.5)
+    hero_pin = "PinHero"
+    lv.pin(hero_pin, -0.85, -0.4, rotation=180)
+    lv.hero(-1.0, -0.4)
+    lv.prefab("SpiderTwo", "Spider", -1.0, F)
+    lv.treasure(2.0, F)
+    lv.star(-1.0, -1.3)
+    lv.star(0.9, F + 0.45)
+    lv.star(-2.2, -1.0, hidden=True)
+    lv.write(38,
+             [wait(0.5), spider_tap(-1.0, F), wait(0.3), tap(hero_pin), wait(0.8), tap("Star2"), walk(-1, 0.8),
+              wait(3.0), spider_tap(-1.0, F), wait(0.3), walk(1, 3.0)],
+             [wait(0.5), tap(hero_pin), wait(1.0), walk(1, 2.0), wait(1.0)])
+
+
+LEVELS = {33: level_33, 34: level_34, 35: level_35, 37: level_37, 38: level_38}
 
 if __name__ == "__main__":
     wanted = [int(a) for a in sys.argv[1:]] or sorted(LEVELS)
