@@ -168,7 +168,34 @@ def level_38():
              [wait(0.5), tap(hero_pin), wait(1.0), walk(1, 2.0), wait(1.0)])
 
 
-LEVELS = {33: level_33, 34: level_34, 35: level_35, 37: level_37, 38: level_38}
+def level_40():
+    lv = Level("Two spiders, one turn",
+               "Two spiders share one turn: when one goes down, the other comes up. Tap the one on the ledge and walk "
+               "past its hole to the trapdoor pin; the one below is up by then. Drop the hero, tap the lower spider "
+               "and walk to the chest. The star under the ledge is a short way back while the lower one stays down.")
+    F, U = -2.3, -0.3
+    floor(lv, F)
+    lv.frame(top=1.5, bottom=F - 0.2)
+    lv.rock("Ledge", -2.5, U - 0.35, -0.3, U)
+    lv.rock("LedgeEnd", 0.6, U - 0.1, 0.9, 1.5)
+    trap = "PinTrapdoor"
+    lv.pin(trap, 0.97, U - 0.17)
+    lower = lv.prefab("SpiderGroup", "SpiderLow", 1.45, F)
+    lv.prefab("SpiderGroup", "SpiderHigh", -1.0, U,
+              overrides={"EnemyGroupSpider": {"typeSpider": "Frist", "Spider": lower}})
+    lv.children[-2]["overrides"] = {"EnemyGroupSpider": {"Spider": lv.children[-1]["id"]}}
+    lv.hero(-2.0, U)
+    lv.treasure(2.25, F)
+    lv.star(-1.0, U + 0.75)
+    lv.star(0.15, -1.5)
+    lv.star(-1.1, F + 0.45)
+    lv.write(40,
+             [wait(1.0), spider_tap(-1.0, U), walk(1, 2.8), tap(trap), wait(1.0), spider_tap(1.45, F),
+              walk(-1, 0.6), walk(1, 2.5)],
+             [wait(1.0), spider_tap(-1.0, U), walk(1, 2.8), tap(trap), wait(1.0), walk(1, 2.0), wait(1.0)])
+
+
+LEVELS = {33: level_33, 34: level_34, 35: level_35, 37: level_37, 38: level_38, 40: level_40}
 
 if __name__ == "__main__":
     wanted = [int(a) for a in sys.argv[1:]] or sorted(LEVELS)
