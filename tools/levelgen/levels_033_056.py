@@ -195,7 +195,33 @@ def level_40():
              [wait(1.0), spider_tap(-1.0, U), walk(1, 2.8), tap(trap), wait(1.0), walk(1, 2.0), wait(1.0)])
 
 
-LEVELS = {33: level_33, 34: level_34, 35: level_35, 37: level_37, 38: level_38, 40: level_40}
+def level_42():
+    lv = Level("The worm",
+               "A worm lies in its burrow between the hero and the chest and drags down whoever walks over it. Tip "
+               "the lava down the ramp into the burrow, cool it with the water above, then walk left over the stone. "
+               "The hidden star waits behind the hero.")
+    F = -2.2
+    B = F - 0.3
+    floor(lv, F, -2.8, -0.9, "FloorLeft")
+    floor(lv, B, -0.9, 0.3, "Burrow")
+    floor(lv, F, 0.3, 2.8, "FloorRight")
+    lv.frame(top=1.5, bottom=F - 0.2)
+    lv.rock_poly("Ramp", [(0.25, -0.95), (2.5, -0.3), (2.5, -0.05), (0.25, -0.7)])
+    lava_pin = tank(lv, "Lava", 0.9, 1.9, 0.45, 0.8, "lava", rows=3, left=True)
+    water_pin = tank(lv, "Water", -1.3, -0.1, 0.9, 0.6, "water", rows=3, left=True)
+    lv.prefab("Worm", "Worm", -0.3, B)
+    lv.hero(1.7, F)
+    lv.treasure(-2.0, F)
+    lv.star(-0.3, F + 0.6)
+    lv.star(-1.2, F + 0.45)
+    lv.star(2.3, -1.2, hidden=True)
+    lv.write(42,
+             [wait(0.3), tap(lava_pin), wait(3.0), tap(water_pin), wait(3.5), tap("Star2"), wait(1.0),
+              walk(1, 0.6), walk(-1, 5.0)],
+             [wait(0.3), walk(-1, 3.5), wait(1.0)])
+
+
+LEVELS = {42: level_42, 33: level_33, 34: level_34, 35: level_35, 37: level_37, 38: level_38, 40: level_40}
 
 if __name__ == "__main__":
     wanted = [int(a) for a in sys.argv[1:]] or sorted(LEVELS)
