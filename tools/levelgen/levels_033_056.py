@@ -221,7 +221,42 @@ def level_42():
              [wait(0.3), walk(-1, 3.5), wait(1.0)])
 
 
-LEVELS = {42: level_42, 33: level_33, 34: level_34, 35: level_35, 37: level_37, 38: level_38, 40: level_40}
+def stone_monster(lv, name, x, floor_y, width, sight=None):
+    """A stone monster patrolling width around x; its sight as wide as the patrol unless told."""
+    return lv.prefab("StoneMonster", name, x, floor_y,
+                     overrides={"Zone:BoxCollider2D": {"size": [width, 1.4]},
+                                "Sight:BoxCollider2D": {"size": [sight or width, 1.4]}})
+
+
+def level_43():
+    lv = Level("The stone monster",
+               "A stone monster paces the cave floor and strikes whoever it sees. Pour the lava into the dip at the "
+               "end of its walk: it walks into it and burns. Cool the lava with the water, then drop the hero "
+               "and walk over the stone. Dropped first, the hero is seen and struck.")
+    F = -2.3
+    B = F - 0.3
+    floor(lv, F, -2.8, 0.7, "FloorLeft")
+    floor(lv, B, 0.7, 1.6, "Dip")
+    floor(lv, F, 1.6, 2.8, "FloorRight")
+    lv.frame(top=1.5, bottom=F - 0.2)
+    lv.rock("Stopper", -1.35, -0.55, -1.05, 0.5)
+    hero_pin = "PinHero"
+    lv.pin(hero_pin, -1.27, -0.7, rotation=180)
+    lv.hero(-1.95, -0.7)
+    lava_pin = tank(lv, "Lava", 0.8, 1.5, -1.0, 0.75, "lava", rows=3)
+    water_pin = tank(lv, "Water", 0.7, 1.6, 0.05, 0.9, "water", rows=3)
+    stone_monster(lv, "StoneMonster", 0.15, F, 2.9)
+    lv.treasure(2.35, F)
+    lv.star(-1.95, -1.5)
+    lv.star(1.15, F + 0.55)
+    lv.star(-2.2, 0.9, hidden=True)
+    lv.write(43,
+             [wait(0.3), tap(lava_pin), wait(3.5), tap(water_pin), wait(3.5), tap("Star2"), wait(1.0),
+              tap(hero_pin), wait(1.5), walk(1, 4.0)],
+             [wait(0.3), tap(hero_pin), wait(1.5), walk(1, 2.0), wait(3.0)])
+
+
+LEVELS = {43: level_43, 42: level_42, 33: level_33, 34: level_34, 35: level_35, 37: level_37, 38: level_38, 40: level_40}
 
 if __name__ == "__main__":
     wanted = [int(a) for a in sys.argv[1:]] or sorted(LEVELS)
