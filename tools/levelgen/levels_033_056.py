@@ -256,7 +256,34 @@ def level_43():
              [wait(0.3), tap(hero_pin), wait(1.5), walk(1, 2.0), wait(3.0)])
 
 
-LEVELS = {43: level_43, 42: level_42, 33: level_33, 34: level_34, 35: level_35, 37: level_37, 38: level_38, 40: level_40}
+def level_36():
+    lv = Level("Two mouths",
+               "A snapping plant and a lurking plant share one trench. Each has its own lava pin; burn both, then "
+               "pull the wide water pin to cool the whole trench and walk over it. Water after one lava leaves the "
+               "other plant waiting with its mouth open.")
+    F = -2.2
+    B = F - 0.3
+    floor(lv, F, -2.8, -1.3, "FloorLeft")
+    floor(lv, B, -1.3, 1.5, "Trench")
+    floor(lv, F, 1.5, 2.8, "FloorRight")
+    lv.frame(top=1.5, bottom=F - 0.2)
+    near = tank(lv, "LavaNear", -1.05, -0.25, -0.45, 0.7, "lava", rows=3, left=True)
+    far = tank(lv, "LavaFar", 0.45, 1.25, -0.85, 0.7, "lava", rows=3)
+    water = tank(lv, "Water", -1.15, 1.35, 0.6, 0.8, "water", rows=3)
+    lv.prefab("PlantSnap", "PlantNear", -0.65, B)
+    lv.prefab("PlantLurk", "PlantFar", 0.85, B)
+    lv.hero(-2.0, F)
+    lv.treasure(2.2, F)
+    lv.star(-0.65, F + 0.6)
+    lv.star(0.85, F + 0.6)
+    lv.star(-2.2, 0.9, hidden=True)
+    lv.write(36,
+             [wait(0.3), tap(near), wait(2.0), tap(far), wait(2.5), tap(water), wait(4.0), tap("Star2"),
+              wait(1.5), walk(1, 5.0)],
+             [wait(0.3), tap(near), wait(2.5), tap(water), wait(4.0), walk(1, 5.0)])
+
+
+LEVELS = {36: level_36, 43: level_43, 42: level_42, 33: level_33, 34: level_34, 35: level_35, 37: level_37, 38: level_38, 40: level_40}
 
 if __name__ == "__main__":
     wanted = [int(a) for a in sys.argv[1:]] or sorted(LEVELS)
