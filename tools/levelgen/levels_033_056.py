@@ -283,7 +283,39 @@ def level_36():
              [wait(0.3), tap(near), wait(2.5), tap(water), wait(4.0), walk(1, 5.0)])
 
 
-LEVELS = {36: level_36, 43: level_43, 42: level_42, 33: level_33, 34: level_34, 35: level_35, 37: level_37, 38: level_38, 40: level_40}
+def level_39():
+    lv = Level("The cave below",
+               "A showpiece of everything so far. The lava pit in the hero's ledge has a pin for a floor: pull it and "
+               "the lava falls through onto the snapping plant below. Pour the water down the same hole to cool it, "
+               "then walk into the hole and land on the stone. Below, a spider guards the way to the chest: tap it "
+               "and walk on. The star on the right below is a detour; the water first leaves the plant alive under "
+               "stone.")
+    F, U = -2.4, -0.5
+    B = F - 0.3
+    floor(lv, F, -2.8, -0.55, "FloorLeft")
+    floor(lv, B, -0.55, 0.55, "Hollow")
+    floor(lv, F, 0.55, 2.8, "FloorRight")
+    lv.frame(top=1.5, bottom=F - 0.2)
+    lv.rock("LedgeLeft", -2.5, U - 0.55, -0.5, U)
+    lv.rock("LedgeRight", 0.5, U - 0.55, 0.9, U)
+    pit = "PinPit"
+    lv.pin(pit, -0.08, U - 0.45)
+    lv.lava(-0.5, 0.5, U - 0.36, 2)
+    water = tank(lv, "Water", -0.5, 0.5, 0.6, 0.8, "water", rows=3)
+    lv.prefab("PlantSnap", "Plant", 0.0, B)
+    lv.prefab("SpiderOne", "Spider", -1.2, F)
+    lv.hero(-2.1, U)
+    lv.treasure(-2.15, F)
+    lv.star(-1.2, U + 0.45)
+    lv.star(0.0, -1.4)
+    lv.star(1.7, F + 0.45)
+    lv.write(39,
+             [wait(0.3), tap(pit), wait(2.5), tap(water), wait(4.0), walk(1, 2.2), wait(1.0), walk(1, 1.0),
+              walk(-1, 1.2), wait(0.3), spider_tap(-1.2, F), walk(-1, 3.0)],
+             [wait(0.3), tap(water), wait(3.0), tap(pit), wait(3.0), walk(1, 2.2), wait(1.5), walk(-1, 3.0)])
+
+
+LEVELS = {39: level_39, 36: level_36, 43: level_43, 42: level_42, 33: level_33, 34: level_34, 35: level_35, 37: level_37, 38: level_38, 40: level_40}
 
 if __name__ == "__main__":
     wanted = [int(a) for a in sys.argv[1:]] or sorted(LEVELS)
