@@ -315,7 +315,31 @@ def level_39():
              [wait(0.3), tap(water), wait(3.0), tap(pit), wait(3.0), walk(1, 2.2), wait(1.5), walk(-1, 3.0)])
 
 
-LEVELS = {39: level_39, 36: level_36, 43: level_43, 42: level_42, 33: level_33, 34: level_34, 35: level_35, 37: level_37, 38: level_38, 40: level_40}
+def level_41():
+    lv = Level("Spider at the bridge's end",
+               "A crumbling stone bridge crosses the water, and a busy spider waits where it lands. Tap the spider "
+               "before stepping on: the bridge holds two seconds, and the hero must not wait on it for the spider.")
+    F = -1.4
+    lv.frame(top=1.5, bottom=-3.6)
+    lv.rock("Roof", -2.5, 0.6, 2.5, 1.5)
+    lv.rock_poly("Stalactite", [(-0.6, 0.6), (0.1, 0.6), (-0.3, 0.05)], shaded=True)
+    floor(lv, F, -2.5, -0.8, "LedgeLeft")
+    floor(lv, F, 0.8, 2.5, "LedgeRight")
+    floor(lv, -2.9, -0.8, 0.8, "PitFloor")
+    lv.water(-0.8, 0.8, -2.9, 4)
+    lv.prefab("StoneBridge", "StoneBridge", 0.0, F - 0.16)
+    lv.prefab("SpiderTwo", "Spider", 1.3, F)
+    lv.hero(-1.55, F)
+    lv.treasure(2.15, F)
+    lv.star(-2.2, F + 0.45)
+    lv.star(0.0, F + 0.55)
+    lv.star(1.3, F + 0.75)
+    lv.write(41,
+             [wait(0.5), walk(-1, 0.5), walk(1, 0.9), spider_tap(1.3, F), walk(1, 3.2)],
+             [wait(0.5), walk(-1, 0.5), walk(1, 1.8), wait(1.0), spider_tap(1.3, F), walk(1, 3.2)])
+
+
+LEVELS = {41: level_41, 39: level_39, 36: level_36, 43: level_43, 42: level_42, 33: level_33, 34: level_34, 35: level_35, 37: level_37, 38: level_38, 40: level_40}
 
 if __name__ == "__main__":
     wanted = [int(a) for a in sys.argv[1:]] or sorted(LEVELS)
