@@ -20,7 +20,8 @@ def tank(lv, name, x0, x1, floor_y, height, liquid=None, rows=2, pin=True, wall=
     lv.rock(name + "WallR", x1, floor_y + 0.08, x1 + wall, floor_y + height)
     pin_name = "Pin" + name
     if pin and left:
-        lv.pin(pin_name, round(max((x0 + x1) / 2 + 0.08, qlevel.PLAY_X[0] + PIN_RIGHT), 3), floor_y, rotation=180)
+        c = min(max((x0 + x1) / 2 + 0.08, qlevel.PLAY_X[0] + PIN_RIGHT), qlevel.PLAY_X[1] - PIN_LEFT)
+        lv.pin(pin_name, round(c, 3), floor_y, rotation=180)
     elif pin:
         lv.pin(pin_name, round(min((x0 + x1) / 2 - 0.08, qlevel.PLAY_X[1] - PIN_RIGHT), 3), floor_y)
     if liquid == "lava":
@@ -28,6 +29,38 @@ def tank(lv, name, x0, x1, floor_y, height, liquid=None, rows=2, pin=True, wall=
     elif liquid == "water":
         lv.water(x0, x1, floor_y + 0.1, rows, deep=False)
     return pin_name
+
+
+INTERACTIVE = ("Pin", "PinPush", "Star", "StarHidden", "Hero", "Treasure", "PlantSnap", "PlantLurk", "SpiderOne",
+               "SpiderTwo", "SpiderGroup", "Worm", "StoneMonster", "StoneBridge", "ButtonLever", "DoorButton",
+               "PressurePlate", "Lever", "WheelLever", "WheelBridge")
+
+
+def on_screen(x, y):
+    (x0, x1), (y0, y1), (cx, cy) = qlevel.PLAY_X, qlevel.PLAY_Y, qlevel.CORNER
+    return x0 - 1e-6 <= x <= x1 + 1e-6 and y0 <= y <= y1 and not (abs(x) > cx and y > cy)
+
+
+def check_screen(lv, index):
+    """Every interactive object (a pin along its whole start span) inside the play area, out of the HUD corners."""
+    bad = []
+    for o in lv.children:
+        if o.get("prefab") not in INTERACTIVE:
+            continue
+        x, y = o["position"]
+        pts = [(x, y)]
+        if o["prefab"] in ("Pin", "PinPush"):
+            rot = o.get("rotation", 0)
+            d = {0: (1, 0), 180: (-1, 0), 90: (0, 1), 270: (0, -1)}[rot]
+            pts = [(x - d[0] * PIN_LEFT, y - d[1] * PIN_LEFT), (x + d[0] * PIN_RIGHT, y + d[1] * PIN_RIGHT)]
+        bad += ["%s at (%.2f, %.2f)" % (o["name"], px, py) for px, py in pts if not on_screen(px, py)]
+    if bad:
+        raise SystemExit("level %d: off the play area: %s" % (index, ", ".join(bad)))
+
+
+def write(lv, index, solution, wrong):
+    check_screen(lv, index)
+    lv.write(index, solution, wrong)
 
 
 def floor(lv, top, x0=-2.8, x1=2.8, name="Floor", bottom=-3.7):
@@ -55,7 +88,7 @@ def level_33():
     lv.star(-1.0, F + 0.45)
     lv.star(1.45, F + 0.5)
     lv.star(-2.2, 0.9, hidden=True)
-    lv.write(33,
+    write(lv, 33,
              [wait(0.3), tap(lava_pin), wait(2.5), tap(water_pin), wait(3.5), tap("Star2"), wait(1.5),
               walk(-1, 0.8), walk(1, 5.5)],
              [wait(0.3), tap(water_pin), wait(2.5), tap(lava_pin), wait(3.5), walk(1, 5.0)])
@@ -86,10 +119,10 @@ def level_34():
     lv.star(-1.25, -1.5)
     lv.star(0.6, F + 0.5)
     lv.star(-1.25, 1.2, hidden=True)
-    lv.write(34,
+    write(lv, 34,
              [wait(0.3), tap(lava_pin), wait(3.0), tap(water_pin), wait(3.5), tap("Star2"), wait(1.5),
               tap(hero_pin), wait(2.0), walk(1, 5.0)],
-             [wait(0.3), tap(hero_pin), wait(2.0), walk(1, 3.0)])
+             [wait(0.3), tap(hero_pin), wait(3.0)])
 
 
 def level_35():
@@ -112,7 +145,7 @@ def level_35():
     lv.star(-0.6, F + 0.45)
     lv.star(0.9, F + 0.7)
     lv.star(-1.2, -1.3, hidden=True)
-    lv.write(35,
+    write(lv, 35,
              [wait(0.3), tap(lava_pin), wait(3.5), tap(water_pin), wait(3.5), tap("Star2"), wait(1.0),
               walk(1, 5.5)],
              [wait(0.3), walk(1, 4.0), wait(1.0)])
@@ -138,7 +171,7 @@ def level_37():
     lv.star(-0.8, F + 0.45)
     lv.star(1.1, F + 0.45)
     lv.star(-2.25, -1.1, hidden=True)
-    lv.write(37,
+    write(lv, 37,
              [wait(0.5), tap("Star2"), wait(1.2), walk(-1, 0.5), walk(1, 0.9), wait(0.5), spider_tap(0.2, F),
               walk(1, 3.5)],
              [wait(0.5), walk(1, 3.0), wait(1.0)])
@@ -162,10 +195,10 @@ def level_38():
     lv.star(-1.0, -1.3)
     lv.star(0.9, F + 0.45)
     lv.star(-2.2, -1.0, hidden=True)
-    lv.write(38,
+    write(lv, 38,
              [wait(0.5), spider_tap(-1.0, F), wait(0.3), tap(hero_pin), wait(0.8), tap("Star2"), walk(-1, 0.8),
               wait(3.0), spider_tap(-1.0, F), wait(0.3), walk(1, 3.0)],
-             [wait(0.5), tap(hero_pin), wait(1.0), walk(1, 2.0), wait(1.0)])
+             [wait(0.5), tap(hero_pin), wait(3.0)])
 
 
 def level_40():
@@ -189,7 +222,7 @@ def level_40():
     lv.star(-1.0, U + 0.75)
     lv.star(0.15, -1.5)
     lv.star(-1.1, F + 0.45)
-    lv.write(40,
+    write(lv, 40,
              [wait(1.0), spider_tap(-1.0, U), walk(1, 2.8), tap(trap), wait(1.0), spider_tap(1.45, F),
               walk(-1, 0.6), walk(1, 2.5)],
              [wait(1.0), spider_tap(-1.0, U), walk(1, 2.8), tap(trap), wait(1.0), walk(1, 2.0), wait(1.0)])
@@ -215,7 +248,7 @@ def level_42():
     lv.star(-0.3, F + 0.6)
     lv.star(-1.2, F + 0.45)
     lv.star(2.3, -1.2, hidden=True)
-    lv.write(42,
+    write(lv, 42,
              [wait(0.3), tap(lava_pin), wait(3.0), tap(water_pin), wait(3.5), tap("Star2"), wait(1.0),
               walk(1, 0.6), walk(-1, 5.0)],
              [wait(0.3), walk(-1, 3.5), wait(1.0)])
@@ -250,7 +283,7 @@ def level_43():
     lv.star(-1.95, -1.5)
     lv.star(1.15, F + 0.55)
     lv.star(-2.2, 0.9, hidden=True)
-    lv.write(43,
+    write(lv, 43,
              [wait(0.3), tap(lava_pin), wait(3.5), tap(water_pin), wait(3.5), tap("Star2"), wait(1.0),
               tap(hero_pin), wait(1.5), walk(1, 4.0)],
              [wait(0.3), tap(hero_pin), wait(1.5), walk(1, 2.0), wait(3.0)])
@@ -277,7 +310,7 @@ def level_36():
     lv.star(-0.65, F + 0.6)
     lv.star(0.85, F + 0.6)
     lv.star(-2.2, 0.9, hidden=True)
-    lv.write(36,
+    write(lv, 36,
              [wait(0.3), tap(near), wait(2.0), tap(far), wait(2.5), tap(water), wait(4.0), tap("Star2"),
               wait(1.5), walk(1, 5.0)],
              [wait(0.3), tap(near), wait(2.5), tap(water), wait(4.0), walk(1, 5.0)])
@@ -309,10 +342,10 @@ def level_39():
     lv.star(-1.2, U + 0.45)
     lv.star(0.0, -1.4)
     lv.star(1.7, F + 0.45)
-    lv.write(39,
+    write(lv, 39,
              [wait(0.3), tap(pit), wait(2.5), tap(water), wait(4.0), walk(1, 2.2), wait(1.0), walk(1, 1.0),
               walk(-1, 1.2), wait(0.3), spider_tap(-1.2, F), walk(-1, 3.0)],
-             [wait(0.3), tap(water), wait(3.0), tap(pit), wait(3.0), walk(1, 2.2), wait(1.5), walk(-1, 3.0)])
+             [wait(0.3), tap(water), wait(3.0), tap(pit), wait(3.0), walk(1, 2.2), wait(3.0)])
 
 
 def level_41():
@@ -334,12 +367,40 @@ def level_41():
     lv.star(-2.2, F + 0.45)
     lv.star(0.0, F + 0.55)
     lv.star(1.3, F + 0.75)
-    lv.write(41,
+    write(lv, 41,
              [wait(0.5), walk(-1, 0.5), walk(1, 0.9), spider_tap(1.3, F), walk(1, 3.2)],
              [wait(0.5), walk(-1, 0.5), walk(1, 1.8), wait(1.0), spider_tap(1.3, F), walk(1, 3.2)])
 
 
-LEVELS = {41: level_41, 39: level_39, 36: level_36, 43: level_43, 42: level_42, 33: level_33, 34: level_34, 35: level_35, 37: level_37, 38: level_38, 40: level_40}
+def level_44():
+    lv = Level("Drop the monster",
+               "A stone monster paces a trapdoor pin over the lava pit. Pull the pin: it falls in and burns. Pour the "
+               "water down the hole to cool the pit, then walk the hero off the ledge onto the stone and on to the "
+               "chest. The water first gives the monster a floor to land on.")
+    F, U = -2.4, -0.6
+    B = F - 0.45
+    floor(lv, F, -2.8, -0.7, "FloorLeft")
+    floor(lv, B, -0.7, 0.9, "Pit")
+    floor(lv, F, 0.9, 2.8, "FloorRight")
+    lv.lava(-0.7, 0.9, B, 3)
+    lv.frame(top=1.5, bottom=F - 0.2)
+    lv.rock("LedgeLeft", -2.5, U - 0.5, -0.7, U)
+    lv.rock("LedgeLip", 0.9, U - 0.5, 1.25, U)
+    trap = "PinTrapdoor"
+    lv.pin(trap, 0.57, U - 0.17)
+    stone_monster(lv, "StoneMonster", 0.1, U, 1.4)
+    water = tank(lv, "Water", -0.6, 0.8, 0.7, 0.75, "water", rows=3, left=True)
+    lv.hero(-2.0, U)
+    lv.treasure(2.1, F)
+    lv.star(0.1, -1.5)
+    lv.star(1.45, F + 0.45)
+    lv.star(-2.25, 0.9, hidden=True)
+    write(lv, 44,
+             [wait(0.5), tap(trap), wait(4.0), tap(water), wait(4.0), tap("Star2"), wait(1.5), walk(1, 5.5)],
+             [wait(0.5), tap(water), wait(4.0), tap(trap), wait(4.0), walk(1, 5.5), wait(2.0)])
+
+
+LEVELS = {44: level_44, 41: level_41, 39: level_39, 36: level_36, 43: level_43, 42: level_42, 33: level_33, 34: level_34, 35: level_35, 37: level_37, 38: level_38, 40: level_40}
 
 if __name__ == "__main__":
     wanted = [int(a) for a in sys.argv[1:]] or sorted(LEVELS)
