@@ -400,7 +400,31 @@ def level_44():
              [wait(0.5), tap(water), wait(4.0), tap(trap), wait(4.0), walk(1, 5.5), wait(2.0)])
 
 
-LEVELS = {44: level_44, 41: level_41, 39: level_39, 36: level_36, 43: level_43, 42: level_42, 33: level_33, 34: level_34, 35: level_35, 37: level_37, 38: level_38, 40: level_40}
+def level_45():
+    lv = Level("Two spiders in a row",
+               "The gate pin lets the hero out of his nook into a corridor with two spiders, each on its own. Pull "
+               "the gate, walk up to the first spider and tap it, walk on to the second and tap it, then on to the "
+               "chest. Each keeps down four seconds; the star between them is on the way.")
+    F = -2.2
+    floor(lv, F)
+    lv.frame(top=1.5, bottom=F - 0.2)
+    lv.rock("Roof", -2.5, -0.5, 2.5, 1.5)
+    gate = "PinGate"
+    lv.pin(gate, -1.45, F + 1.3, rotation=90)
+    a = lv.prefab("SpiderOne", "SpiderNear", -0.55, F)
+    b = lv.prefab("SpiderOne", "SpiderFar", 1.05, F)
+    lv.hero(-2.05, F)
+    lv.treasure(2.1, F)
+    lv.star(0.25, F + 0.45)
+    lv.star(-1.0, F + 0.45)
+    lv.star(1.6, F + 0.45)
+    write(lv, 45,
+          [wait(1.0), tap(gate), wait(0.8), walk(1, 0.6), spider_tap(-0.55, F), walk(1, 1.2), spider_tap(1.05, F),
+           walk(1, 2.5)],
+          [wait(1.0), tap(gate), wait(0.8), walk(1, 0.6), spider_tap(-0.55, F), walk(1, 3.0), wait(1.0)])
+
+
+LEVELS = {45: level_45, 44: level_44, 41: level_41, 39: level_39, 36: level_36, 43: level_43, 42: level_42, 33: level_33, 34: level_34, 35: level_35, 37: level_37, 38: level_38, 40: level_40}
 
 if __name__ == "__main__":
     wanted = [int(a) for a in sys.argv[1:]] or sorted(LEVELS)
