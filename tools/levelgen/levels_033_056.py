@@ -424,7 +424,46 @@ def level_45():
           [wait(1.0), tap(gate), wait(0.8), walk(1, 0.6), spider_tap(-0.55, F), walk(1, 3.0), wait(1.0)])
 
 
-LEVELS = {45: level_45, 44: level_44, 41: level_41, 39: level_39, 36: level_36, 43: level_43, 42: level_42, 33: level_33, 34: level_34, 35: level_35, 37: level_37, 38: level_38, 40: level_40}
+def level_46():
+    lv = Level("The stone on the plate",
+               "A worm waits in its burrow under a lava cup whose floor is a sliding slab. Drop the big stone onto the "
+               "pressure plate: the slab slides into the rock and the lava falls on the worm. Then pour the water to "
+               "cool it and walk. The water first turns the lava to stone in its cup, and stone does not hurt a worm.")
+    F = -2.3
+    B = F - 0.3
+    floor(lv, F, -2.8, 0.25, "FloorLeft")
+    floor(lv, B, 0.25, 1.35, "Burrow")
+    floor(lv, F, 1.35, 2.8, "FloorRight")
+    lv.frame(top=1.5, bottom=F - 0.2)
+    # The stone's shelf, with the plate on it, over the hero's way.
+    lv.rock("Shelf", -2.5, -0.85, -0.75, -0.45)
+    lv.prefab("StoneBig", "Stone", -1.6, 1.0, overrides={"StoneBig": {"type": "None"}})
+    stone_pin = "PinStone"
+    lv.pin(stone_pin, -1.3, 0.35)
+    # The lava cup: two walls and a slab for a floor that hides in the rock on the right when the plate is down.
+    SLAB_Y = -0.75
+    lv.rock("CupWallL", 0.15, SLAB_Y + 0.1, 0.3, 0.0)
+    lv.rock("CupWallR", 1.3, SLAB_Y + 0.1, 1.45, 0.0)
+    lv.rock("SlabHome", 1.55, SLAB_Y - 0.3, 2.5, SLAB_Y + 0.3)
+    slab = lv.prefab("Platform", "Slab", 0.8, SLAB_Y, overrides={"Art:SpriteRenderer": {"orderInLayer": 0}})
+    away = lv.marker("SlabAway", 2.4, SLAB_Y)
+    home = lv.marker("SlabHome", 0.8, SLAB_Y)
+    lv.prefab("PressurePlate", "PressurePlate", -1.6, -0.45,
+              overrides={"StockBtn": {"door": slab, "posOff": away, "posOpen": home}})
+    lv.lava(0.3, 1.3, SLAB_Y + 0.15, 3)
+    water = tank(lv, "Water", 0.3, 1.3, 0.9, 0.6, "water", rows=3)
+    lv.prefab("Worm", "Worm", 0.8, B)
+    lv.hero(-2.0, F)
+    lv.treasure(2.2, F)
+    lv.star(-1.0, F + 0.45)
+    lv.star(0.8, F + 0.65)
+    lv.star(1.55, F + 0.45)
+    write(lv, 46,
+          [wait(0.3), tap(stone_pin), wait(3.0), tap(water), wait(4.0), walk(1, 5.0)],
+          [wait(0.3), tap(water), wait(3.0), tap(stone_pin), wait(3.0), walk(1, 5.0)])
+
+
+LEVELS = {46: level_46, 45: level_45, 44: level_44, 41: level_41, 39: level_39, 36: level_36, 43: level_43, 42: level_42, 33: level_33, 34: level_34, 35: level_35, 37: level_37, 38: level_38, 40: level_40}
 
 if __name__ == "__main__":
     wanted = [int(a) for a in sys.argv[1:]] or sorted(LEVELS)
