@@ -463,7 +463,43 @@ def level_46():
           [wait(0.3), tap(water), wait(3.0), tap(stone_pin), wait(3.0), walk(1, 5.0)])
 
 
-LEVELS = {46: level_46, 45: level_45, 44: level_44, 41: level_41, 39: level_39, 36: level_36, 43: level_43, 42: level_42, 33: level_33, 34: level_34, 35: level_35, 37: level_37, 38: level_38, 40: level_40}
+def level_47():
+    lv = Level("The lever's slab",
+               "A lurking plant watches from its dip under a lava cup. The cup's floor is a slab on a lever: swipe the "
+               "lever and the slab slides into the rock, dropping the lava on the plant. Cool it with the water and "
+               "walk left to the chest. Swiped the wrong way, the lever does nothing.")
+    F = -2.3
+    B = F - 0.3
+    floor(lv, F, -2.8, -0.4, "FloorLeft")
+    floor(lv, B, -0.4, 0.6, "Dip")
+    floor(lv, F, 0.6, 2.8, "FloorRight")
+    lv.frame(top=1.5, bottom=F - 0.2)
+    SLAB_Y = -0.8
+    lv.rock("SlabHome", -2.5, SLAB_Y - 0.3, -0.55, SLAB_Y + 0.3)
+    lv.rock("CupWallL", -0.5, SLAB_Y + 0.1, -0.35, 0.0)
+    lv.rock("CupWallR", 0.6, SLAB_Y + 0.1, 0.75, 0.0)
+    slab = lv.prefab("Platform", "Slab", 0.1, SLAB_Y, overrides={"Art:SpriteRenderer": {"orderInLayer": 0}})
+    home = lv.marker("SlabHome", 0.1, SLAB_Y)
+    away = lv.marker("SlabAway", -1.6, SLAB_Y)
+    lv.lava(-0.35, 0.6, SLAB_Y + 0.15, 3)
+    lv.rock("LeverShelf", 1.2, -0.95, 2.5, -0.6)
+    lv.prefab("Lever", "Lever", 1.85, -0.6, scale=[-1, 1],
+              overrides={"lever": {"type": "X", "typebtn": "Down", "elevator": slab, "up": away, "down": home}})
+    water = tank(lv, "Water", -0.35, 0.6, 0.6, 0.7, "water", rows=3)
+    lv.prefab("PlantLurk", "Plant", 0.1, B)
+    lv.hero(2.0, F)
+    lv.treasure(-2.1, F)
+    lv.star(0.1, F + 0.7)
+    lv.star(-1.3, F + 0.45)
+    lv.star(1.2, -1.5, hidden=True)
+    swipe = {"drag": {"from": "Lever", "by": [220, 0], "seconds": 0.3}}
+    wrong_swipe = {"drag": {"from": "Lever", "by": [-220, 0], "seconds": 0.3}}
+    write(lv, 47,
+          [wait(0.3), swipe, wait(3.5), tap(water), wait(4.0), tap("Star2"), wait(1.0), walk(-1, 5.0)],
+          [wait(0.3), wrong_swipe, wait(3.5), tap(water), wait(4.0), walk(-1, 5.0)])
+
+
+LEVELS = {47: level_47, 46: level_46, 45: level_45, 44: level_44, 41: level_41, 39: level_39, 36: level_36, 43: level_43, 42: level_42, 33: level_33, 34: level_34, 35: level_35, 37: level_37, 38: level_38, 40: level_40}
 
 if __name__ == "__main__":
     wanted = [int(a) for a in sys.argv[1:]] or sorted(LEVELS)
