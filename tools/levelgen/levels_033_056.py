@@ -499,7 +499,38 @@ def level_47():
           [wait(0.3), wrong_swipe, wait(3.5), tap(water), wait(4.0), walk(-1, 5.0)])
 
 
-LEVELS = {47: level_47, 46: level_46, 45: level_45, 44: level_44, 41: level_41, 39: level_39, 36: level_36, 43: level_43, 42: level_42, 33: level_33, 34: level_34, 35: level_35, 37: level_37, 38: level_38, 40: level_40}
+def level_48():
+    lv = Level("The lava door",
+               "Lava waits on a shelf over the chest, held by a door. Press the round button: the door slides up and "
+               "the lava rolls off the shelf onto the snapping plant in its dip. Cool the lava with the water and "
+               "walk to the chest. Walking in first feeds the hero to the plant.")
+    F = -2.3
+    B = F - 0.3
+    floor(lv, F, -2.8, -0.15, "FloorLeft")
+    floor(lv, B, -0.15, 0.95, "Dip")
+    floor(lv, F, 0.95, 2.8, "FloorRight")
+    lv.frame(top=1.5, bottom=F - 0.2)
+    SHELF = -0.6
+    lv.rock_poly("Shelf", [(1.05, SHELF - 0.4), (2.5, SHELF - 0.4), (2.5, SHELF + 0.4), (1.05, SHELF)])
+    door = lv.prefab("Platform", "Door", 1.0, SHELF + 0.8, rotation=90)
+    shut = lv.marker("DoorShut", 1.0, SHELF + 0.8)
+    opened = lv.marker("DoorOpen", 1.0, SHELF + 1.7)
+    lv.lava(1.2, 2.0, SHELF + 0.2, 3)
+    lv.prefab("DoorButton", "DoorButton", -1.6, -0.4, overrides={"DoorBtn": {"door": door, "posOff": shut,
+                                                                            "posOpen": opened}})
+    water = tank(lv, "Water", -0.1, 0.9, 0.5, 0.8, "water", rows=3, left=True)
+    lv.prefab("PlantSnap", "Plant", 0.4, B)
+    lv.hero(-2.0, F)
+    lv.treasure(2.0, F)
+    lv.star(0.4, F + 0.7)
+    lv.star(-1.0, F + 0.45)
+    lv.star(1.45, F + 0.45)
+    write(lv, 48,
+          [wait(0.3), tap("DoorButton"), wait(4.0), tap(water), wait(4.0), walk(1, 5.0)],
+          [wait(0.3), walk(1, 4.0), wait(1.0)])
+
+
+LEVELS = {48: level_48, 47: level_47, 46: level_46, 45: level_45, 44: level_44, 41: level_41, 39: level_39, 36: level_36, 43: level_43, 42: level_42, 33: level_33, 34: level_34, 35: level_35, 37: level_37, 38: level_38, 40: level_40}
 
 if __name__ == "__main__":
     wanted = [int(a) for a in sys.argv[1:]] or sorted(LEVELS)
