@@ -530,7 +530,37 @@ def level_48():
           [wait(0.3), walk(1, 4.0), wait(1.0)])
 
 
-LEVELS = {48: level_48, 47: level_47, 46: level_46, 45: level_45, 44: level_44, 41: level_41, 39: level_39, 36: level_36, 43: level_43, 42: level_42, 33: level_33, 34: level_34, 35: level_35, 37: level_37, 38: level_38, 40: level_40}
+def level_49():
+    lv = Level("One lava, two monsters",
+               "A showpiece: one cup of lava serves a stone monster upstairs and a worm downstairs, in that order. "
+               "Drop the lava into the dip in the upper floor and let the monster walk into it; pull the dip's pin so "
+               "the lava falls on the worm below; pour the water after it; then walk the hero into the hole and on "
+               "to the chest. The water before the dip's pin cools the lava upstairs and leaves the worm alive.")
+    F, U = -2.5, -0.5
+    B = F - 0.3
+    floor(lv, F, -2.8, -0.5, "FloorLeft")
+    floor(lv, B, -0.5, 0.5, "Burrow")
+    floor(lv, F, 0.5, 2.8, "FloorRight")
+    lv.frame(top=1.5, bottom=F - 0.2)
+    lv.rock("UpperLeft", -2.5, U - 0.6, -0.5, U)
+    lv.rock("UpperRight", 0.5, U - 0.6, 2.5, U)
+    dip = "PinDip"
+    lv.pin(dip, 0.77, U - 0.47)
+    lava = tank(lv, "Lava", -0.5, 0.5, 0.45, 0.7, "lava", rows=3, left=True)
+    water = tank(lv, "Water", -0.5, 0.5, 1.25, 0.6, "water", rows=3)
+    stone_monster(lv, "StoneMonster", 0.45, U, 2.1)
+    lv.prefab("Worm", "Worm", 0.0, B)
+    lv.hero(-2.0, U)
+    lv.treasure(2.1, F)
+    lv.star(-1.2, U + 0.45)
+    lv.star(0.0, -1.55)
+    lv.star(1.3, F + 0.45)
+    write(lv, 49,
+          [wait(0.3), tap(lava), wait(9.0), tap(dip), wait(3.0), tap(water), wait(4.0), walk(1, 5.5)],
+          [wait(0.3), tap(lava), wait(9.0), tap(water), wait(3.0), tap(dip), wait(3.0), walk(1, 5.5), wait(2.0)])
+
+
+LEVELS = {49: level_49, 48: level_48, 47: level_47, 46: level_46, 45: level_45, 44: level_44, 41: level_41, 39: level_39, 36: level_36, 43: level_43, 42: level_42, 33: level_33, 34: level_34, 35: level_35, 37: level_37, 38: level_38, 40: level_40}
 
 if __name__ == "__main__":
     wanted = [int(a) for a in sys.argv[1:]] or sorted(LEVELS)
