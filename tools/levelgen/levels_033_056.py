@@ -388,7 +388,7 @@ def level_44():
     lv.rock("LedgeLip", 0.9, U - 0.5, 1.25, U)
     trap = "PinTrapdoor"
     lv.pin(trap, 0.57, U - 0.17)
-    stone_monster(lv, "StoneMonster", 0.1, U, 1.4)
+    stone_monster(lv, "StoneMonster", 0.3, U, 0.4)
     water = tank(lv, "Water", -0.6, 0.8, 0.7, 0.75, "water", rows=3, left=True)
     lv.hero(-2.0, U)
     lv.treasure(2.1, F)
