@@ -560,7 +560,42 @@ def level_49():
           [wait(0.3), tap(lava), wait(9.0), tap(water), wait(3.0), tap(dip), wait(3.0), walk(1, 5.5), wait(2.0)])
 
 
-LEVELS = {49: level_49, 48: level_48, 47: level_47, 46: level_46, 45: level_45, 44: level_44, 41: level_41, 39: level_39, 36: level_36, 43: level_43, 42: level_42, 33: level_33, 34: level_34, 35: level_35, 37: level_37, 38: level_38, 40: level_40}
+def wheel_turns(x, y, pairs):
+    """Chords across a wheel at (x, y), over the top left to right and under it right to left: clockwise."""
+    c = ref(x, y)
+    top = {"drag": {"from": [c[0] - 125, c[1] - 40], "by": [250, 0], "seconds": 0.25}}
+    bottom = {"drag": {"from": [c[0] + 125, c[1] + 40], "by": [-250, 0], "seconds": 0.25}}
+    return [top, bottom] * pairs
+
+
+def level_50():
+    lv = Level("Bridge over the worm",
+               "A worm lives in the dry pit, tall enough to reach anyone on a bridge above it. Drop the lava on it "
+               "first, then turn the wheel to lay the draw bridge over the pit and walk across. The bridge laid first "
+               "catches the lava, or carries the hero over a live worm.")
+    F = -1.8
+    P = F - 0.8
+    lv.frame(top=1.5, bottom=-3.6)
+    floor(lv, F, -2.5, -0.8, "LedgeLeft")
+    floor(lv, F, 0.8, 2.5, "LedgeRight")
+    floor(lv, P, -0.8, 0.8, "PitFloor")
+    bridge = lv.prefab("DrawBridge", "DrawBridge", 0.8, F - 0.15)
+    WX, WY = -1.5, 0.7
+    lv.prefab("WheelBridge", "WheelBridge", WX, WY, overrides={"Wheel": {"bridge_Main": bridge, "targetAngle": 90}})
+    lava = tank(lv, "Lava", -0.6, 0.5, 0.0, 0.7, "lava", rows=2)
+    lv.prefab("Worm", "Worm", 0.0, P)
+    lv.hero(-2.0, F)
+    lv.treasure(2.0, F)
+    lv.star(0.0, F + 0.5)
+    lv.star(1.35, F + 0.45)
+    lv.star(-2.2, -0.4, hidden=True)
+    write(lv, 50,
+          [wait(0.3), tap(lava), wait(3.0)] + wheel_turns(WX, WY, 3) +
+          [wait(0.8), tap("Star2"), wait(1.0), walk(-1, 0.5), walk(1, 4.5)],
+          [wait(0.3)] + wheel_turns(WX, WY, 3) + [wait(0.8), walk(1, 4.5), wait(1.0)])
+
+
+LEVELS = {50: level_50, 49: level_49, 48: level_48, 47: level_47, 46: level_46, 45: level_45, 44: level_44, 41: level_41, 39: level_39, 36: level_36, 43: level_43, 42: level_42, 33: level_33, 34: level_34, 35: level_35, 37: level_37, 38: level_38, 40: level_40}
 
 if __name__ == "__main__":
     wanted = [int(a) for a in sys.argv[1:]] or sorted(LEVELS)
