@@ -595,7 +595,31 @@ def level_50():
           [wait(0.3)] + wheel_turns(WX, WY, 3) + [wait(0.8), walk(1, 4.5), wait(1.0)])
 
 
-LEVELS = {50: level_50, 49: level_49, 48: level_48, 47: level_47, 46: level_46, 45: level_45, 44: level_44, 41: level_41, 39: level_39, 36: level_36, 43: level_43, 42: level_42, 33: level_33, 34: level_34, 35: level_35, 37: level_37, 38: level_38, 40: level_40}
+def level_51():
+    lv = Level("Neighbours",
+               "A lone spider and a lurking plant live side by side. Burn the plant with the lava and cool it with "
+               "the water, then walk up to the spider, tap it and walk past both to the chest.")
+    F = -2.2
+    B = F - 0.3
+    floor(lv, F, -2.8, 0.45, "FloorLeft")
+    floor(lv, B, 0.45, 1.45, "Dip")
+    floor(lv, F, 1.45, 2.8, "FloorRight")
+    lv.frame(top=1.5, bottom=F - 0.2)
+    lava = tank(lv, "Lava", 0.45, 1.45, -0.7, 0.7, "lava", rows=3, left=True)
+    water = tank(lv, "Water", 0.45, 1.45, 0.45, 0.8, "water", rows=3)
+    lv.prefab("SpiderOne", "Spider", -0.6, F)
+    lv.prefab("PlantLurk", "Plant", 0.95, B)
+    lv.hero(-2.0, F)
+    lv.treasure(2.15, F)
+    lv.star(-1.3, F + 0.45)
+    lv.star(0.15, F + 0.45)
+    lv.star(0.95, F + 0.7)
+    write(lv, 51,
+          [wait(0.3), tap(lava), wait(3.0), tap(water), wait(4.0), walk(1, 0.5), spider_tap(-0.6, F), walk(1, 4.0)],
+          [wait(0.3), walk(1, 0.5), spider_tap(-0.6, F), walk(1, 4.0)])
+
+
+LEVELS = {51: level_51, 50: level_50, 49: level_49, 48: level_48, 47: level_47, 46: level_46, 45: level_45, 44: level_44, 41: level_41, 39: level_39, 36: level_36, 43: level_43, 42: level_42, 33: level_33, 34: level_34, 35: level_35, 37: level_37, 38: level_38, 40: level_40}
 
 if __name__ == "__main__":
     wanted = [int(a) for a in sys.argv[1:]] or sorted(LEVELS)
