@@ -619,7 +619,37 @@ def level_51():
           [wait(0.3), walk(1, 0.5), spider_tap(-0.6, F), walk(1, 4.0)])
 
 
-LEVELS = {51: level_51, 50: level_50, 49: level_49, 48: level_48, 47: level_47, 46: level_46, 45: level_45, 44: level_44, 41: level_41, 39: level_39, 36: level_36, 43: level_43, 42: level_42, 33: level_33, 34: level_34, 35: level_35, 37: level_37, 38: level_38, 40: level_40}
+def level_52():
+    lv = Level("Press it twice",
+               "A stone monster paces the bridge over the lava pit. Press the button: the bridge slides into the rock "
+               "and the monster falls into the lava. Press it again and the bridge comes back for the hero. The "
+               "hidden star over the pit falls onto the bridge once it is back, and into the lava before.")
+    F = -2.3
+    P = F - 1.0        # deep enough that the bridge slides back over the lava, not through it
+    floor(lv, F, -2.8, -0.8, "FloorLeft")
+    floor(lv, P, -0.8, 0.8, "PitFloor")
+    floor(lv, F, 0.8, 2.8, "FloorRight")
+    lv.lava(-0.8, 0.8, P, 2)
+    lv.frame(top=1.5, bottom=F - 0.2)
+    bridge = lv.prefab("Platform", "Bridge", 0.0, F - 0.15, overrides={"Art:SpriteRenderer": {"orderInLayer": 0}})
+    over = lv.marker("BridgeOver", 0.0, F - 0.15)
+    away = lv.marker("BridgeAway", 1.75, F - 0.15)
+    lv.rock("ButtonShelf", -2.5, -0.95, -1.3, -0.6)
+    lv.prefab("ButtonLever", "ButtonLever", -1.85, -0.6,
+              overrides={"Buttonlever": {"lever": bridge, "posOff": over, "posOpen": away}})
+    stone_monster(lv, "StoneMonster", 0.0, F, 0.4)
+    lv.hero(-1.7, F)
+    lv.treasure(2.1, F)
+    lv.star(0.0, F + 0.55)
+    lv.star(-2.25, F + 0.45)
+    lv.star(0.0, 0.6, hidden=True)
+    write(lv, 52,
+          [wait(0.3), tap("ButtonLever"), wait(3.0), tap("ButtonLever"), wait(2.5), tap("Star2"), wait(1.5),
+           walk(-1, 0.6), walk(1, 4.5)],
+          [wait(0.3), tap("ButtonLever"), wait(3.0), walk(1, 3.0), wait(1.0)])
+
+
+LEVELS = {52: level_52, 51: level_51, 50: level_50, 49: level_49, 48: level_48, 47: level_47, 46: level_46, 45: level_45, 44: level_44, 41: level_41, 39: level_39, 36: level_36, 43: level_43, 42: level_42, 33: level_33, 34: level_34, 35: level_35, 37: level_37, 38: level_38, 40: level_40}
 
 if __name__ == "__main__":
     wanted = [int(a) for a in sys.argv[1:]] or sorted(LEVELS)
