@@ -649,7 +649,36 @@ def level_52():
           [wait(0.3), tap("ButtonLever"), wait(3.0), walk(1, 3.0), wait(1.0)])
 
 
-LEVELS = {52: level_52, 51: level_51, 50: level_50, 49: level_49, 48: level_48, 47: level_47, 46: level_46, 45: level_45, 44: level_44, 41: level_41, 39: level_39, 36: level_36, 43: level_43, 42: level_42, 33: level_33, 34: level_34, 35: level_35, 37: level_37, 38: level_38, 40: level_40}
+def level_53():
+    lv = Level("Down past the spiders",
+               "Two floors down, each landing a spider's hole, and the two spiders share one turn. Tap the upper one "
+               "and drop the hero onto its hole, walk to the trapdoor and drop again; the lower spider is up by then, "
+               "so tap it and walk left to the chest. Dropped without a tap, the hero lands in the upper one's legs.")
+    F3, F2 = -2.4, -0.9
+    floor(lv, F3)
+    lv.frame(top=1.5, bottom=F3 - 0.2)
+    lv.rock("Middle", -2.5, F2 - 0.3, 1.0, F2)
+    lv.rock("Stopper", -0.75, 0.45, -0.45, 1.5)
+    drop1 = "PinHero"
+    lv.pin(drop1, -1.27, 0.3, rotation=180)
+    drop2 = "PinTrapdoor"
+    lv.pin(drop2, 1.23, F2 - 0.17, rotation=180)
+    low = lv.prefab("SpiderGroup", "SpiderLow", 1.0, F3)
+    lv.prefab("SpiderGroup", "SpiderHigh", -1.5, F2,
+              overrides={"EnemyGroupSpider": {"typeSpider": "Frist", "Spider": low}})
+    lv.children[-2]["overrides"] = {"EnemyGroupSpider": {"Spider": lv.children[-1]["id"]}}
+    lv.hero(-1.5, 0.3)
+    lv.treasure(-2.05, F3)
+    lv.star(-1.5, -0.15)
+    lv.star(1.9, -1.75)
+    lv.star(-0.6, F3 + 0.45)
+    write(lv, 53,
+          [wait(1.0), spider_tap(-1.5, F2), wait(0.3), tap(drop1), wait(1.0), walk(1, 3.5), tap(drop2), wait(1.2),
+           spider_tap(1.0, F3), walk(-1, 4.0)],
+          [wait(1.0), tap(drop1), wait(3.0)])
+
+
+LEVELS = {53: level_53, 52: level_52, 51: level_51, 50: level_50, 49: level_49, 48: level_48, 47: level_47, 46: level_46, 45: level_45, 44: level_44, 41: level_41, 39: level_39, 36: level_36, 43: level_43, 42: level_42, 33: level_33, 34: level_34, 35: level_35, 37: level_37, 38: level_38, 40: level_40}
 
 if __name__ == "__main__":
     wanted = [int(a) for a in sys.argv[1:]] or sorted(LEVELS)
