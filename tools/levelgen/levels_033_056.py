@@ -678,7 +678,32 @@ def level_53():
           [wait(1.0), tap(drop1), wait(3.0)])
 
 
-LEVELS = {53: level_53, 52: level_52, 51: level_51, 50: level_50, 49: level_49, 48: level_48, 47: level_47, 46: level_46, 45: level_45, 44: level_44, 41: level_41, 39: level_39, 36: level_36, 43: level_43, 42: level_42, 33: level_33, 34: level_34, 35: level_35, 37: level_37, 38: level_38, 40: level_40}
+def level_54():
+    lv = Level("The spider that won't stay down",
+               "A spider that takes turns with no one: tapped, it is back in half a second. Burn it with the lava "
+               "from the cup over its dip, cool the lava with the water and walk over the stone. Taps alone never "
+               "get the hero past.")
+    F = -2.2
+    B = F - 0.3
+    floor(lv, F, -2.8, -0.35, "FloorLeft")
+    floor(lv, B, -0.35, 0.75, "Dip")
+    floor(lv, F, 0.75, 2.8, "FloorRight")
+    lv.frame(top=1.5, bottom=F - 0.2)
+    lava = tank(lv, "Lava", -0.3, 0.7, -0.7, 0.7, "lava", rows=3)
+    water = tank(lv, "Water", -0.3, 0.7, 0.45, 0.8, "water", rows=3, left=True)
+    me = lv.prefab("SpiderGroup", "Spider", 0.2, B)
+    lv.children[-1]["overrides"] = {"EnemyGroupSpider": {"typeSpider": "Frist", "Spider": me}}
+    lv.hero(-1.9, F)
+    lv.treasure(2.1, F)
+    lv.star(-1.1, F + 0.45)
+    lv.star(0.2, F + 0.7)
+    lv.star(1.4, F + 0.45)
+    write(lv, 54,
+          [wait(1.0), tap(lava), wait(3.0), tap(water), wait(4.0), walk(1, 5.0)],
+          [wait(1.0), walk(1, 1.0), spider_tap(0.2, B), walk(1, 3.0), wait(1.0)])
+
+
+LEVELS = {54: level_54, 53: level_53, 52: level_52, 51: level_51, 50: level_50, 49: level_49, 48: level_48, 47: level_47, 46: level_46, 45: level_45, 44: level_44, 41: level_41, 39: level_39, 36: level_36, 43: level_43, 42: level_42, 33: level_33, 34: level_34, 35: level_35, 37: level_37, 38: level_38, 40: level_40}
 
 if __name__ == "__main__":
     wanted = [int(a) for a in sys.argv[1:]] or sorted(LEVELS)
