@@ -703,7 +703,39 @@ def level_54():
           [wait(1.0), walk(1, 1.0), spider_tap(0.2, B), walk(1, 3.0), wait(1.0)])
 
 
-LEVELS = {54: level_54, 53: level_53, 52: level_52, 51: level_51, 50: level_50, 49: level_49, 48: level_48, 47: level_47, 46: level_46, 45: level_45, 44: level_44, 41: level_41, 39: level_39, 36: level_36, 43: level_43, 42: level_42, 33: level_33, 34: level_34, 35: level_35, 37: level_37, 38: level_38, 40: level_40}
+def level_55():
+    lv = Level("The stone holds the bridge",
+               "The bridge over the water comes out only while the pressure plate on the shelf is held down, and a "
+               "busy spider waits where it lands. Drop the big stone onto the plate, tap the spider and walk across. "
+               "Walking in first, there is no bridge.")
+    F = -1.8
+    lv.frame(top=1.5, bottom=-3.6)
+    floor(lv, F, -2.5, -0.8, "LedgeLeft")
+    floor(lv, F, 0.8, 2.5, "LedgeRight")
+    floor(lv, -3.0, -0.8, 0.8, "PitFloor")
+    lv.water(-0.8, 0.8, -3.0, 4)
+    bridge = lv.prefab("Platform", "Bridge", 1.65, F - 0.15, overrides={"Art:SpriteRenderer": {"orderInLayer": 0}})
+    held = lv.marker("BridgeHeld", 0.0, F - 0.15)
+    home = lv.marker("BridgeHome", 1.65, F - 0.15)
+    lv.rock("Shelf", -2.5, -0.3, -1.0, 0.0)
+    lv.prefab("PressurePlate", "PressurePlate", -1.75, 0.0,
+              overrides={"StockBtn": {"door": bridge, "posOff": held, "posOpen": home}})
+    lv.prefab("StoneBig", "Stone", -1.75, 1.05, overrides={"StoneBig": {"type": "None"},
+                                                         "Rigidbody2D": {"freezeRotation": True}})
+    stone_pin = "PinStone"
+    lv.pin(stone_pin, -1.27, 0.4)
+    lv.prefab("SpiderTwo", "Spider", 1.4, F)
+    lv.hero(-1.55, F)
+    lv.treasure(2.15, F)
+    lv.star(-2.25, F + 0.45)
+    lv.star(0.0, F + 0.55)
+    lv.star(1.4, F + 0.75)
+    write(lv, 55,
+          [wait(0.3), tap(stone_pin), wait(2.5), walk(-1, 0.5), walk(1, 1.3), spider_tap(1.4, F), walk(1, 3.0)],
+          [wait(0.3), walk(1, 3.0), wait(1.5)])
+
+
+LEVELS = {55: level_55, 54: level_54, 53: level_53, 52: level_52, 51: level_51, 50: level_50, 49: level_49, 48: level_48, 47: level_47, 46: level_46, 45: level_45, 44: level_44, 41: level_41, 39: level_39, 36: level_36, 43: level_43, 42: level_42, 33: level_33, 34: level_34, 35: level_35, 37: level_37, 38: level_38, 40: level_40}
 
 if __name__ == "__main__":
     wanted = [int(a) for a in sys.argv[1:]] or sorted(LEVELS)
