@@ -735,7 +735,45 @@ def level_55():
           [wait(0.3), walk(1, 3.0), wait(1.5)])
 
 
-LEVELS = {55: level_55, 54: level_54, 53: level_53, 52: level_52, 51: level_51, 50: level_50, 49: level_49, 48: level_48, 47: level_47, 46: level_46, 45: level_45, 44: level_44, 41: level_41, 39: level_39, 36: level_36, 43: level_43, 42: level_42, 33: level_33, 34: level_34, 35: level_35, 37: level_37, 38: level_38, 40: level_40}
+def level_56():
+    lv = Level("Three keepers",
+               "The last of the enemies at once, on one road: a lone spider, a lurking plant in its dip and a stone "
+               "monster on the bridge over the lava. Press the button twice to drop the monster and bring the bridge "
+               "back, burn the plant and cool its dip, then walk: tap the spider as the hero reaches it and cross to "
+               "the chest. Missing any one of them ends the walk.")
+    F = -2.2
+    B = F - 0.3
+    P = F - 1.0
+    floor(lv, F, -2.8, -0.9, "FloorLeft")
+    floor(lv, B, -0.9, -0.1, "Dip")
+    floor(lv, F, -0.1, 0.2, "FloorMiddle")
+    floor(lv, P, 0.2, 1.6, "PitFloor")
+    floor(lv, F, 1.6, 2.8, "FloorRight")
+    lv.lava(0.2, 1.6, P, 2)
+    lv.frame(top=1.5, bottom=F - 0.2)
+    lava = tank(lv, "Lava", -0.9, -0.1, -0.85, 0.6, "lava", rows=3, left=True)
+    water = tank(lv, "Water", -0.9, -0.1, 0.15, 0.6, "water", rows=3, left=True)
+    lv.prefab("SpiderOne", "Spider", -1.45, F)
+    lv.prefab("PlantLurk", "Plant", -0.5, B)
+    bridge = lv.prefab("Platform", "Bridge", 0.9, F - 0.15, overrides={"Art:SpriteRenderer": {"orderInLayer": 0}})
+    over = lv.marker("BridgeOver", 0.9, F - 0.15)
+    away = lv.marker("BridgeAway", 2.6, F - 0.15)
+    lv.rock("ButtonShelf", 0.9, -0.3, 2.5, 0.0)
+    lv.prefab("ButtonLever", "ButtonLever", 1.5, 0.0,
+              overrides={"Buttonlever": {"lever": bridge, "posOff": over, "posOpen": away}})
+    stone_monster(lv, "StoneMonster", 0.9, F, 0.4)
+    lv.hero(-2.2, F)
+    lv.treasure(2.15, F)
+    lv.star(-1.45, F + 0.85)
+    lv.star(-0.5, F + 0.75)
+    lv.star(0.9, F + 0.55)
+    write(lv, 56,
+          [wait(1.0), tap("ButtonLever"), wait(3.0), tap("ButtonLever"), wait(2.5), tap(lava), wait(3.0), tap(water),
+           wait(4.0), spider_tap(-1.45, F), walk(1, 4.5)],
+          [wait(1.0), tap(lava), wait(3.0), tap(water), wait(4.0), spider_tap(-1.45, F), walk(1, 4.5), wait(1.0)])
+
+
+LEVELS = {56: level_56, 55: level_55, 54: level_54, 53: level_53, 52: level_52, 51: level_51, 50: level_50, 49: level_49, 48: level_48, 47: level_47, 46: level_46, 45: level_45, 44: level_44, 41: level_41, 39: level_39, 36: level_36, 43: level_43, 42: level_42, 33: level_33, 34: level_34, 35: level_35, 37: level_37, 38: level_38, 40: level_40}
 
 if __name__ == "__main__":
     wanted = [int(a) for a in sys.argv[1:]] or sorted(LEVELS)
