@@ -1,0 +1,186 @@
+#!/usr/bin/env python3
+"""Levels 58-80 (indexes 57-79): portals, pipes, spinning holes, spring pads, the gravity switch, bubbles and the
+flying carriers, each alone first, then with pins, water, lava, stones and enemies.
+Run from the repository root: python3 tools/levelgen/levels_057_079.py [index...]"""
+import sys
+
+from qlevel import Level, ref, tap, wait, walk
+
+TOP = 2.4  # walls run up under the star slots
+
+
+def hpin(lv, name, x0, x1, y, out=1, push=False):
+    """A horizontal pin whose shaft spans x0..x1, its ring beyond the end it slides out by (out = +1 right)."""
+    s = round((x1 - x0) / 2.25, 3)
+    if out > 0:
+        return lv.pin(name, round(x0 + 1.25 * s, 3), y, push=push, scale=[s, 1])
+    return lv.pin(name, round(x1 - 1.25 * s, 3), y, rotation=180, push=push, scale=[s, 1])
+
+
+def vpin(lv, name, x, y0, y1, push=False):
+    """A vertical pin from y0 up to y1 that slides out upwards, its ring on top."""
+    s = round((y1 - y0) / 2.25, 3)
+    return lv.pin(name, x, round(y0 + 1.25 * s, 3), rotation=90, push=push, scale=[s, 1])
+
+
+def portal_pair(lv, name, a, b):
+    """A blue portal at a and its orange partner at b (each the portal's middle), one pair of ids."""
+    ia, ib = lv.next_id + 1, lv.next_id + 2
+    lv.add({"id": ia, "prefab": "Portal", "name": name + "In", "position": list(a),
+            "overrides": {"Portal": {"Target": ib}}})
+    lv.add({"id": ib, "prefab": "Portal", "name": name + "Out", "position": list(b),
+            "overrides": {"Portal": {"Target": ia}, "Art:SpriteRenderer": {"sprite": "portal_orange"}}})
+
+
+def hole_pair(lv, name, a, b):
+    ia, ib = lv.next_id + 1, lv.next_id + 2
+    lv.add({"id": ia, "prefab": "SpinHole", "name": name + "In", "position": list(a),
+            "overrides": {"SpinPortal": {"positionOut": ib}}})
+    lv.add({"id": ib, "prefab": "SpinHole", "name": name + "Out", "position": list(b),
+            "overrides": {"SpinPortal": {"positionOut": ia}}})
+
+
+def on_pin(y):
+    """Floor a liquid stands on when it rests on a pin at height y."""
+    return y + 0.17
+
+
+# ---------------------------------------------------------------------------------------------------------------
+def level_57():
+    lv = Level("blue to orange", "Pull the gate pin and walk into the blue portal: the orange one sets the hero down "
+               "beyond the deep water, by the chest. The pin over the hero holds lava. The hidden star drops onto the "
+               "far ledge.")
+    lv.frame(top=TOP)
+    floor = -0.6
+    lv.rock("LedgeLeft", -2.5, -3.6, -0.4, floor)
+    lv.rock("PitFloor", -0.4, -3.6, 0.9, -3.0)
+    lv.rock("LedgeRight", 0.9, -3.6, 2.5, floor)
+    lv.water(-0.4, 0.9, -3.0, 4)
+    lv.rock("CupWall", -1.3, 0.55, -1.1, 1.6)
+    hpin(lv, "PinLava", -2.6, -1.45, 0.7)
+    lv.lava(-2.5, -1.3, on_pin(0.7), 3)
+    vpin(lv, "PinGate", -1.0, floor, 1.55)
+    portal_pair(lv, "Portal", (-0.65, floor + 0.55), (1.2, floor + 0.55))
+    lv.hero(-2.0, floor)
+    lv.star(-1.35, floor + 0.4)
+    lv.star(1.6, floor + 0.4)
+    lv.star(1.45, 1.3, hidden=True)
+    lv.treasure(2.15, floor)
+    lv.write(57, [tap("Star2"), wait(1.5), tap("PinGate"), wait(1.0), walk(1, 2.5), wait(1.0), walk(1, 2.0)],
+             [wait(0.5), tap("PinLava"), wait(4.0)])
+
+
+def level_58():
+    lv = Level("portal drop", "Pour the tank on the lava by the chest first, then pull the hero's floor pin: he falls "
+               "into the blue portal and comes out of the orange one, and walks over the stone. Dropped first, he "
+               "walks into the lava. The hidden star falls beside the stone.")
+    lv.frame(top=TOP)
+    shelf = 0.5
+    lv.rock("ShaftLeft", -2.5, -3.6, -2.2, shelf)
+    lv.rock("ShaftFloor", -2.2, -3.6, -1.2, -2.6)
+    lv.rock("ShaftRight", -1.2, -3.6, -0.9, shelf)
+    hpin(lv, "PinFloor", -2.3, -1.15, shelf - 0.17)
+    portal_pair(lv, "Portal", (-1.7, -2.6 + 0.55), (-0.5, -2.0 + 0.55))
+    floor = -2.0
+    lv.rock("FloorLeft", -0.9, -3.6, -0.2, floor)
+    lv.rock("DipFloor", -0.2, -3.6, 1.3, -2.4)
+    lv.rock("FloorRight", 1.3, -3.6, 2.5, floor)
+    lv.lava(-0.2, 1.3, -2.4, 3)
+    lv.rock("TankLeft", -0.45, 0.7, -0.25, 1.6)
+    lv.rock("TankRight", 1.35, 0.7, 1.55, 1.6)
+    hpin(lv, "PinWater", -0.35, 1.45, 0.8)
+    lv.water(-0.25, 1.35, on_pin(0.8), 3, deep=False)
+    lv.hero(-1.7, shelf)
+    lv.star(-1.7, -0.9)
+    lv.star(0.55, floor + 0.45)
+    lv.star(-0.55, 0.2, hidden=True)
+    lv.treasure(2.1, floor)
+    lv.write(58, [tap("Star2"), wait(1.0), tap("PinWater"), wait(3.5), tap("PinFloor"), wait(3.5), walk(1, 4.0)],
+             [wait(0.5), tap("PinFloor"), wait(3.5), walk(1, 4.0)])
+
+
+def level_59():
+    lv = Level("portal relay", "Two portal pairs lead through three chambers. Pour the tank on the middle chamber's "
+               "lava first, then open the gate: the blue portal takes the hero down to the middle, where he walks "
+               "back over the stone into the second blue portal and comes out beside the chest. Opened first, the "
+               "gate lets him walk into the lava.")
+    lv.frame(top=TOP)
+    top, mid, low = 0.5, -1.2, -3.3
+    lv.rock("TopFloor", -2.5, 0.1, -0.3, top)
+    lv.rock("TopWall", -0.15, 0.1, 0.05, 1.3)
+    lv.rock("TankRight", 1.65, 0.35, 1.85, 1.5)
+    hpin(lv, "PinWater", -0.15, 1.75, 0.45)
+    lv.water(0.1, 1.65, on_pin(0.45), 3, deep=False)
+    vpin(lv, "PinGate", -1.6, top, 1.6)
+    lv.hero(-2.1, top)
+    portal_pair(lv, "PortalA", (-0.55, top + 0.55), (1.95, mid + 0.55))
+    lv.rock("MidLeft", -2.5, -1.6, -0.2, mid)
+    lv.rock("DipFloor", -0.2, -1.95, 1.3, -1.62)
+    lv.rock("MidRight", 1.3, -1.6, 2.5, mid)
+    lv.lava(-0.2, 1.3, -1.62, 2)
+    portal_pair(lv, "PortalB", (-1.95, mid + 0.55), (-1.95, low + 0.55))
+    lv.rock("LowFloor", -2.5, -3.6, 2.5, low)
+    lv.star(-1.15, top + 0.45)
+    lv.star(0.55, mid + 0.5)
+    lv.star(0.0, low + 0.45)
+    lv.treasure(2.0, low)
+    lv.write(59, [wait(0.5), tap("PinWater"), wait(3.5), tap("PinGate"), wait(0.8), walk(1, 2.0), wait(1.5),
+                  walk(-1, 5.0), wait(1.5), walk(1, 5.0)],
+             [wait(0.5), tap("PinGate"), wait(0.8), walk(1, 2.0), wait(1.5), walk(-1, 5.0)])
+
+
+def level_60():
+    lv = Level("the spinning hole", "Pull the floor pin: the hero falls into the spinning hole and drops out of its "
+               "partner beside the chest. The pin over the chest holds lava. A star waits on the left, before the drop.")
+    lv.frame(top=TOP)
+    shelf = 0.3
+    lv.rock("BlockLeft", -2.5, -3.6, -0.5, shelf)
+    lv.rock("ShaftFloor", -0.5, -3.6, 0.5, -3.0)
+    lv.rock("BlockRight", 0.5, -3.6, 0.8, 1.3)
+    hpin(lv, "PinFloor", -0.6, 0.55, shelf - 0.17)
+    floor = -1.0
+    lv.rock("LedgeRight", 0.8, -3.6, 2.5, floor)
+    hole_pair(lv, "Hole", (0.0, -2.6), (1.15, floor + 0.6))
+    lv.rock("CupLeft", 1.0, 0.65, 1.2, 1.5)
+    hpin(lv, "PinLava", 1.1, 2.45, 0.75, out=-1)
+    lv.lava(1.2, 2.5, on_pin(0.75), 3)
+    lv.hero(0.0, shelf)
+    lv.star(-1.6, shelf + 0.45)
+    lv.star(0.0, -1.4)
+    lv.star(1.15, 0.15)
+    lv.treasure(2.1, floor)
+    lv.write(60, [wait(0.5), walk(-1, 1.6), wait(0.3), walk(1, 1.6), wait(0.5), tap("PinFloor"), wait(2.5),
+                  walk(1, 3.0)],
+             [wait(0.5), tap("PinLava"), wait(4.0)])
+
+
+def level_61():
+    lv = Level("water through the hole", "A spinning hole takes anything that falls in. Pull the tank's pin so the "
+               "water pours into the hole and rains out of its partner onto the lava, then open the gate and walk "
+               "over the stone. The gate opened first lets the hero walk into the lava.")
+    lv.frame(top=TOP)
+    floor = -1.8
+    lv.rock("Floor", -2.5, -3.6, 0.0, floor)
+    lv.rock("DipFloor", 0.0, -3.6, 1.4, -2.3)
+    lv.rock("FloorRight", 1.4, -3.6, 2.5, floor)
+    lv.lava(0.0, 1.4, -2.3, 3)
+    lv.rock("Shelf", -2.5, -0.6, -0.75, -0.4)
+    lv.rock("TankWall", -1.15, 0.85, -0.95, 1.6)
+    hpin(lv, "PinWater", -2.6, -1.05, 0.95)
+    lv.water(-2.5, -1.15, on_pin(0.95), 4, deep=False)
+    hole_pair(lv, "Hole", (-1.8, -0.1), (0.7, 0.6))
+    vpin(lv, "PinGate", -0.55, floor, -0.3)
+    lv.hero(-2.0, floor)
+    lv.star(-1.2, floor + 0.4)
+    lv.star(0.7, floor + 0.5)
+    lv.star(-1.55, -0.95, hidden=True)
+    lv.treasure(2.1, floor)
+    lv.write(61, [tap("Star2"), wait(1.0), tap("PinWater"), wait(4.5), tap("PinGate"), wait(0.8), walk(1, 4.5)],
+             [wait(0.5), tap("PinGate"), wait(0.8), walk(1, 4.5)])
+
+
+LEVELS = {57: level_57, 58: level_58, 59: level_59, 60: level_60, 61: level_61}
+
+if __name__ == "__main__":
+    for i in ([int(a) for a in sys.argv[1:]] or sorted(LEVELS)):
+        LEVELS[i]()
