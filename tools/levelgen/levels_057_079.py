@@ -179,7 +179,147 @@ def level_61():
              [wait(0.5), tap("PinGate"), wait(0.8), walk(1, 4.5)])
 
 
-LEVELS = {57: level_57, 58: level_58, 59: level_59, 60: level_60, 61: level_61}
+def lava_tank(lv, name, x0, x1, y, rows=3, wall=None, out=1):
+    """Lava resting on a pin at y between x0 and x1, with an optional rock post at x = wall holding its open side."""
+    if wall is not None:
+        lv.rock(name + "Wall", wall - 0.1, y - 0.15, wall + 0.1, y + 0.25 + rows * 0.15)
+    hpin(lv, name, x0 - 0.1 if out > 0 else x0, x1 if out > 0 else x1 + 0.1, y, out=out)
+    lv.lava(x0, x1, on_pin(y), rows)
+
+
+def water_tank(lv, name, x0, x1, y, rows=3, walls=True, out=1):
+    """Water resting on a pin at y between two rock posts at x0 and x1."""
+    if walls:
+        lv.rock(name + "Left", x0 - 0.2, y - 0.1, x0, y + 0.3 + rows * 0.15)
+        lv.rock(name + "Right", x1, y - 0.1, x1 + 0.2, y + 0.3 + rows * 0.15)
+    hpin(lv, name, x0 - 0.1, x1 + 0.1, y, out=out)
+    lv.water(x0, x1, on_pin(y), rows, deep=False)
+
+
+def pipe(lv, name, x, floor, left=False):
+    """A pipe end standing on floor; its mouth faces right (or left), where the hero steps out 0.7 further on."""
+    extra = {"rotation": 180} if left else {}
+    return lv.prefab("Pipe", name, x, floor + 0.35, **extra)
+
+
+def level_62():
+    lv = Level("the pipe", "Walk left into the pipe: it takes the hero through the wall to the chest. The pin over "
+               "the chest holds lava. Tap the hidden star and it drops in the hero's way.")
+    lv.frame(top=TOP)
+    floor = -1.0
+    lv.rock("Floor", -2.5, -3.6, 2.5, floor)
+    lv.rock("PipeWall", 0.15, floor, 0.35, TOP)
+    pipe(lv, "Pipe", 0.6, floor, left=True)
+    lava_tank(lv, "PinLava", -2.5, -1.3, 0.5, wall=-1.2)
+    lv.hero(1.9, floor)
+    lv.star(1.3, floor + 0.4)
+    lv.star(1.3, 0.9, hidden=True)
+    lv.star(-0.8, floor + 0.4)
+    lv.treasure(-2.0, floor)
+    lv.write(62, [tap("Star1"), wait(1.5), walk(-1, 2.2), wait(2.0), walk(-1, 3.0)],
+             [wait(0.5), tap("PinLava"), wait(4.0)])
+
+
+def level_63():
+    lv = Level("the plant behind the wall", "The pipe leads into the snapping plant's den. Drop the lava on the plant, "
+               "quench it with the water, then walk through the pipe and over the stone to the chest. Through the "
+               "pipe first, the hero walks into the plant's jaws.")
+    lv.frame(top=TOP)
+    floor = -2.0
+    lv.rock("Floor", -2.5, -3.6, -0.1, floor)
+    lv.rock("DipFloor", -0.1, -3.6, 1.1, floor - 0.4)
+    lv.rock("FloorRight", 1.1, -3.6, 2.5, floor)
+    lv.rock("PipeWall", -0.9, floor, -0.7, TOP)
+    pipe(lv, "Pipe", -1.15, floor)
+    lv.prefab("PlantSnap", "Plant", 0.5, floor - 0.4)
+    lava_tank(lv, "PinLava", -0.1, 1.1, -0.6, rows=2, wall=1.2)
+    lv.rock("LavaLeft", -0.7, -0.75, -0.1, -0.55)
+    water_tank(lv, "PinWater", -0.1, 1.1, 0.7, rows=3)
+    lv.hero(-2.0, floor)
+    lv.star(-1.6, floor + 0.4)
+    lv.star(0.5, floor + 0.5)
+    lv.star(-2.0, 0.3, hidden=True)
+    lv.treasure(1.8, floor)
+    lv.write(63, [tap("Star2"), wait(0.5), tap("PinLava"), wait(2.5), tap("PinWater"), wait(3.0), walk(1, 3.0),
+                  wait(0.5), walk(1, 4.0)],
+             [wait(0.5), walk(1, 3.0), wait(0.5), walk(1, 3.0)])
+
+
+def spring(lv, x, floor, right, left):
+    """A spring pad at x on floor; right and left are the landing points (x, y) for a hero facing each way."""
+    r = lv.marker("LandRight", *right)
+    l_ = lv.marker("LandLeft", *left)
+    lv.prefab("SpringPad", "SpringPad", x, floor, overrides={"Rail/SpringHandle:SpringManager": {"posR": r, "posL": l_}})
+
+
+SPRING = {"drag": {"from": "SpringHandle", "by": [0, 200], "seconds": 0.3}}
+
+
+def level_64():
+    lv = Level("spring pad", "Pull the spring's handle down and let go: the pad throws the hero over the deep water "
+               "onto the high ledge by the chest, through the stars of its arc. Walking in, he drowns. One star waits "
+               "behind the spring's handle.")
+    lv.frame(top=TOP)
+    low, high = -1.6, -0.6
+    lv.rock("LedgeLeft", -2.5, -3.6, -0.6, low)
+    lv.rock("PitFloor", -0.6, -3.6, 1.0, -3.2)
+    lv.rock("LedgeRight", 1.0, -3.6, 2.5, high)
+    lv.water(-0.6, 1.0, -3.2, 4)
+    spring(lv, -0.9, low, (1.5, high), (-2.1, low))
+    lv.hero(-0.9, low)
+    lv.star(-2.2, low + 0.4)
+    lv.star(0.56, 0.55)
+    lv.star(1.35, 0.3)
+    lv.treasure(2.1, high)
+    lv.write(64, [wait(0.5), walk(-1, 1.0), wait(0.3), walk(1, 0.95), wait(0.5), SPRING, wait(2.0), walk(1, 2.0)],
+             [wait(0.5), walk(1, 3.0)])
+
+
+def level_65():
+    lv = Level("face the way you fly", "The pad throws the hero the way he faces. Walked onto from the right he faces "
+               "left and flies into the lava: walk past the pad, turn, step back on facing the chest, then pull the "
+               "handle.")
+    lv.frame(top=TOP)
+    mid, high = -1.6, -0.4
+    lv.rock("LavaFloor", -2.5, -3.6, -1.6, -2.7)
+    lv.lava(-2.5, -1.6, -2.7, 3)
+    lv.rock("Ledge", -1.6, -3.6, 0.4, mid)
+    lv.rock("PitFloor", 0.4, -3.6, 1.3, -3.2)
+    lv.water(0.4, 1.3, -3.2, 4)
+    lv.rock("LedgeRight", 1.3, -3.6, 2.5, high)
+    spring(lv, -0.6, mid, (1.6, high), (-2.05, -2.1))
+    lv.hero(0.0, mid)
+    lv.star(-1.35, mid + 0.4)
+    lv.star(0.95, 0.9)
+    lv.star(1.6, 0.7, hidden=True)
+    lv.treasure(2.1, high)
+    lv.write(65, [tap("Star2"), wait(1.0), walk(-1, 1.0), wait(0.3), walk(1, 0.45), wait(0.5), SPRING, wait(2.0),
+                  walk(1, 1.5)],
+             [wait(0.5), walk(-1, 0.4), wait(0.5), SPRING, wait(3.0)])
+
+
+def level_66():
+    lv = Level("upside down", "Press the gravity switch: the hero falls up onto the ceiling and walks along it over the "
+               "snapping plant to the chest hanging there. Walking on the floor he is eaten. A star waits on the "
+               "ceiling behind him.")
+    lv.frame(top=TOP)
+    floor, ceil = -2.0, 1.5
+    lv.rock("Floor", -2.5, -3.6, 2.5, floor)
+    lv.prefab("PlantSnap", "Plant", 0.2, floor)
+    lv.rock("Ceiling", -2.5, ceil, 2.5, TOP)
+    lv.prefab("GravitySwitch", "GravitySwitch", -2.1, 0.2)
+    lv.hero(-1.7, floor)
+    lv.star(-1.6, -0.4)
+    lv.star(0.2, ceil - 0.45)
+    lv.star(-2.2, ceil - 0.45)
+    lv.add({"prefab": "Treasure", "name": "Treasure", "position": [1.9, ceil - 0.3], "scale": [1, -1]})
+    lv.write(66, [wait(0.5), tap("GravitySwitch"), wait(2.0), walk(-1, 0.5), wait(0.3), walk(1, 4.5)],
+             [wait(0.5), walk(1, 3.0)])
+
+
+LEVELS = {57: level_57, 58: level_58, 59: level_59, 60: level_60, 61: level_61, 62: level_62, 63: level_63,
+          64: level_64, 65: level_65, 66: level_66}
+
 
 if __name__ == "__main__":
     for i in ([int(a) for a in sys.argv[1:]] or sorted(LEVELS)):
