@@ -317,8 +317,52 @@ def level_66():
              [wait(0.5), walk(1, 3.0)])
 
 
+def level_67():
+    lv = Level("there and back", "Press the switch: the hero falls onto the ceiling and walks along it over the "
+               "snapping plant until the rock stops him; press it again and he drops beside the chest. Pressed again "
+               "too soon, he drops into the plant's jaws.")
+    lv.frame(top=2.8, bottom=-4.2)
+    # A flip turns a standing figure over about its feet: the rock under and over it must be thicker than he is tall.
+    floor, ceil = -2.4, 1.3
+    lv.rock("Floor", -2.5, -4.2, 2.5, floor)
+    lv.prefab("PlantSnap", "Plant", -0.3, floor)
+    lv.rock("Ceiling", -2.5, ceil, 2.5, 2.8)
+    lv.rock("Stop", 1.1, 0.4, 2.5, ceil)
+    lv.prefab("GravitySwitch", "GravitySwitch", -2.1, -0.3)
+    lv.hero(-1.8, floor)
+    lv.star(-1.8, -0.6)
+    lv.star(-0.3, ceil - 0.45)
+    lv.star(0.85, -1.2)
+    lv.treasure(2.0, floor)
+    lv.write(67, [wait(0.5), tap("GravitySwitch"), wait(2.0), walk(1, 3.0), wait(0.5), tap("GravitySwitch"), wait(2.0),
+                  walk(1, 2.0)],
+             [wait(0.5), tap("GravitySwitch"), wait(2.0), walk(1, 1.0), wait(0.3), tap("GravitySwitch"), wait(3.0)])
+
+
+def level_68():
+    lv = Level("the bubble creature", "Walk into the bubble creature: it blows the hero away in a bubble on the far "
+               "side of the deep water. Tap the bubble to pop it over the ledge and walk to the chest. The lava pin "
+               "over the ledge bursts the rising bubble.")
+    lv.frame(top=TOP)
+    floor = -1.4
+    lv.rock("LedgeLeft", -2.5, -3.6, -0.3, floor)
+    lv.rock("PitFloor", -0.3, -3.6, 0.9, -3.0)
+    lv.rock("LedgeRight", 0.9, -3.6, 2.5, floor)
+    lv.water(-0.3, 0.9, -3.0, 4)
+    blow = lv.marker("BlowAt", 1.35, floor + 1.0)
+    lv.prefab("BubbleCreature", "BubbleCreature", -0.9, floor, overrides={"SpawnBubble": {"positionBubble": blow}})
+    lava_tank(lv, "PinLava", 0.9, 2.5, 1.2, rows=3, wall=0.8)
+    lv.hero(-2.1, floor)
+    lv.star(-1.35, floor + 0.4)
+    lv.star(1.35, floor + 0.55)
+    lv.star(-2.1, 0.6, hidden=True)
+    lv.treasure(2.1, floor)
+    lv.write(68, [wait(0.3), tap("Star2"), wait(1.2), walk(-1, 0.3), wait(0.2), walk(1, 1.8), wait(1.5), tap("Bubble"), wait(1.5), walk(1, 2.0)],
+             [wait(0.3), walk(1, 1.5), wait(1.0), tap("PinLava"), wait(4.0)])
+
+
 LEVELS = {57: level_57, 58: level_58, 59: level_59, 60: level_60, 61: level_61, 62: level_62, 63: level_63,
-          64: level_64, 65: level_65, 66: level_66}
+          64: level_64, 65: level_65, 66: level_66, 67: level_67, 68: level_68}
 
 
 if __name__ == "__main__":
