@@ -361,8 +361,44 @@ def level_68():
              [wait(0.3), walk(1, 1.5), wait(1.0), tap("PinLava"), wait(4.0)])
 
 
+def level_69():
+    lv = Level("pipe, portal, spring", "Three ways to travel in one cave: walk through the pipe, step onto the floor "
+               "pin and pull it to drop into the blue portal; the orange one sets the hero down between two lava pits. "
+               "Walk him left onto the spring pad, so that he faces the chest, and pull the handle. Walking on to the "
+               "right drops him into the lava.")
+    lv.frame(top=TOP)
+    top = 0.9
+    lv.rock("TopLeft", -2.5, 0.5, -0.4, top)
+    lv.rock("PipeWall", -1.0, top, -0.8, TOP)
+    pipe(lv, "Pipe", -1.25, top)
+    hpin(lv, "PinFloor", -0.5, 0.7, top - 0.17)
+    lv.rock("TopRight", 0.6, -0.5, 2.5, top)
+    lv.rock("TopWall", 0.6, top, 0.8, TOP)
+    base = -0.5
+    lv.rock("ShaftLeft", -0.6, base - 0.3, -0.4, 0.5)
+    lv.rock("PortalBase", -0.4, base - 0.3, 0.6, base)
+    low = -2.6
+    portal_pair(lv, "Portal", (0.1, base + 0.55), (1.4, low + 0.55))
+    lv.rock("ChestLedge", -2.5, -3.6, -1.4, low)
+    lv.rock("PitLeftFloor", -1.4, -3.6, -0.2, -3.2)
+    lv.lava(-1.4, -0.2, -3.2, 3)
+    lv.rock("PadLedge", -0.2, -3.6, 1.7, low)
+    lv.rock("PitRightFloor", 1.7, -3.6, 2.5, -3.2)
+    lv.lava(1.7, 2.5, -3.2, 3)
+    spring(lv, 0.45, low, (2.1, -2.7), (-1.95, low))
+    lv.hero(-2.0, top)
+    lv.star(-0.25, top + 0.4)
+    lv.star(-0.6, -1.5)
+    lv.star(0.95, -1.2, hidden=True)
+    lv.treasure(-2.05, low)
+    lv.write(69, [wait(0.5), walk(1, 2.5), wait(2.0), walk(1, 1.2), wait(0.3), tap("PinFloor"), wait(3.5),
+                  tap("Star2"), wait(1.0), walk(-1, 0.7), wait(0.5), SPRING, wait(2.0), walk(-1, 1.5)],
+             [wait(0.5), walk(1, 2.5), wait(2.0), walk(1, 1.2), wait(0.3), tap("PinFloor"), wait(3.5), walk(1, 1.5),
+              wait(3.0)])
+
+
 LEVELS = {57: level_57, 58: level_58, 59: level_59, 60: level_60, 61: level_61, 62: level_62, 63: level_63,
-          64: level_64, 65: level_65, 66: level_66, 67: level_67, 68: level_68}
+          64: level_64, 65: level_65, 66: level_66, 67: level_67, 68: level_68, 69: level_69}
 
 
 if __name__ == "__main__":
