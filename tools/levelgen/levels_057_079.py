@@ -397,8 +397,74 @@ def level_69():
               wait(3.0)])
 
 
+def carrier(lv, name, x, y, legs, flower=False):
+    """A flying lotus (or flower) resting at (x, y); legs are lists of (x, y) waypoints, one list per tap. The
+    first point of the first leg is where it rests; a leg starts where the one before it ended."""
+    ids = {}
+
+    def mark(p):
+        if p not in ids:
+            ids[p] = lv.marker("%sWay%d" % (name, len(ids)), *p)
+        return ids[p]
+
+    lst = [{"Paths": [mark(p) for p in leg]} for leg in legs]
+    over = {"Flyflower": {"LstTrans": lst}}
+    if flower:
+        over["Art:SpriteRenderer"] = {"sprite": "fly_flower"}
+    return lv.prefab("FlyingLotus", name, x, y, overrides=over)
+
+
+def pad(x, y):
+    """Where to tap a carrier resting at (x, y): on its pad, below a rider's feet."""
+    return tap(ref(x, y - 0.09))
+
+
+def level_70():
+    lv = Level("the flying lotus", "Step onto the lotus and tap it: it rises and carries the hero over the deep water "
+               "to the high ledge. Tapped while empty it flies off alone, and the hero walks into the water.")
+    lv.frame(top=TOP)
+    low, high = -1.6, -0.8
+    lv.rock("LedgeLeft", -2.5, -3.6, -0.9, low)
+    lv.rock("PoolFloor", -0.9, -3.6, 1.3, -3.2)
+    lv.rock("LedgeRight", 1.3, -3.6, 2.5, high)
+    lv.water(-0.9, 1.3, -3.2, 4)
+    carrier(lv, "Lotus", -0.45, low, [[(-0.45, low), (-0.45, -0.3), (0.85, -0.3), (0.85, high)]])
+    lv.hero(-2.0, low)
+    lv.star(-1.35, low + 0.4)
+    lv.star(0.2, 0.2)
+    lv.star(1.7, 0.8, hidden=True)
+    lv.treasure(2.15, high)
+    lv.write(70, [wait(0.5), walk(1, 1.15), wait(0.5), pad(-0.45, low), wait(2.5), tap("Star2"), wait(1.0),
+                  walk(1, 2.0)],
+             [wait(0.5), pad(-0.45, low), wait(2.5), walk(1, 2.5)])
+
+
+def level_71():
+    lv = Level("the flying flower", "The flower flies one leg per tap. Ride it up over the wall and down over the "
+               "deep water, tap again and it rises beside the chest's high ledge. Stepping off after the first leg "
+               "drops the hero into the water.")
+    lv.frame(top=TOP)
+    floor, ledge = -2.0, 0.6
+    lv.rock("Floor", -2.5, -3.6, 0.0, floor)
+    lv.rock("Wall", -0.2, floor, 0.2, 0.3)
+    lv.rock("PoolFloor", 0.0, -3.6, 2.5, -3.2)
+    lv.water(0.2, 2.5, -3.2, 4)
+    lv.rock("ChestLedge", 1.6, ledge - 0.4, 2.5, ledge)
+    top, over = 0.6, -0.7
+    carrier(lv, "Flower", -0.9, floor, [[(-0.9, floor), (-0.9, top), (0.65, top), (0.65, over)],
+                                        [(0.65, over), (1.1, ledge)]], flower=True)
+    lv.hero(-2.0, floor)
+    lv.star(-1.5, floor + 0.4)
+    lv.star(0.0, top + 0.5)
+    lv.star(1.7, 1.4, hidden=True)
+    lv.treasure(2.15, ledge)
+    lv.write(71, [wait(0.5), walk(1, 0.85), wait(0.5), pad(-0.9, floor), wait(4.0), tap("Star2"), pad(0.65, over),
+                  wait(2.0), walk(1, 2.0)],
+             [wait(0.5), walk(1, 0.85), wait(0.5), pad(-0.9, floor), wait(4.0), walk(1, 2.0), wait(2.0)])
+
+
 LEVELS = {57: level_57, 58: level_58, 59: level_59, 60: level_60, 61: level_61, 62: level_62, 63: level_63,
-          64: level_64, 65: level_65, 66: level_66, 67: level_67, 68: level_68, 69: level_69}
+          64: level_64, 65: level_65, 66: level_66, 67: level_67, 68: level_68, 69: level_69, 70: level_70, 71: level_71}
 
 
 if __name__ == "__main__":
