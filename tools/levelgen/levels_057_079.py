@@ -463,8 +463,66 @@ def level_71():
              [wait(0.5), walk(1, 0.85), wait(0.5), pad(-0.9, floor), wait(4.0), walk(1, 2.0), wait(2.0)])
 
 
+def bomb(lv, name, x, y):
+    """A round black bomb (tag bomb): the worm and the stone monster die on it."""
+    return lv.add({"name": name, "tag": "bomb", "position": [x, y], "components": [
+        {"type": "Rigidbody2D", "fields": {"mass": 0.5, "freezeRotation": True}},
+        {"type": "CircleCollider2D", "fields": {"radius": 0.14, "friction": 0.6}},
+        {"type": "ShapeRenderer", "fields": {"shape": "Circle", "radius": 0.15, "fillColor": "#4e4959",
+                                             "outlineColor": "#3b2418", "outlineWidth": 0.04, "orderInLayer": 6}}]})
+
+
+def level_72():
+    lv = Level("a bomb through the hole", "A worm waits in its burrow between the hero and the chest. Pull the pin: "
+               "the bomb falls into the spinning hole in its closed cup, drops out of the partner onto the worm, and "
+               "the way is free. Walking first, the hero is dragged down.")
+    lv.frame(top=TOP)
+    floor = -2.0
+    lv.rock("Floor", -2.5, -3.6, 2.5, floor)
+    lv.rock("CupFloor", -2.1, -0.3, -1.1, -0.1)
+    lv.rock("CupLeft", -2.5, -0.3, -2.1, 1.0)
+    lv.rock("CupRight", -1.1, -0.3, -0.9, 1.0)
+    hole_pair(lv, "Hole", (-1.6, 0.2), (0.9, -0.6))
+    hpin(lv, "PinBomb", -2.2, -1.0, 1.1)
+    bomb(lv, "Bomb", -1.6, 1.35)
+    lv.prefab("Worm", "Worm", 0.9, floor)
+    lv.hero(-2.0, floor)
+    lv.star(-0.6, floor + 0.4)
+    lv.star(1.5, floor + 0.4)
+    lv.star(0.2, 0.9, hidden=True)
+    lv.treasure(2.1, floor)
+    lv.write(72, [wait(0.5), tap("Star2"), wait(0.5), tap("PinBomb"), wait(2.5), walk(1, 4.0)],
+             [wait(0.5), walk(1, 3.5), wait(2.0)])
+
+
+def level_73():
+    lv = Level("pop onto stone", "The bubble creature blows the hero over the deep water, above a lava pit by the "
+               "chest. Pour the tank on the lava first, then ride the bubble and pop it over the stone. Popped "
+               "before the water has come, the hero falls into the lava.")
+    lv.frame(top=TOP)
+    floor = -1.4
+    lv.rock("LedgeLeft", -2.5, -3.6, -0.3, floor)
+    lv.rock("PitFloor", -0.3, -3.6, 0.7, -3.0)
+    lv.water(-0.3, 0.7, -3.0, 4)
+    lv.rock("LedgeRight", 0.7, -3.6, 0.8, floor)
+    lv.rock("DipFloor", 0.8, -3.6, 1.8, floor - 0.45)
+    lv.rock("ChestFloor", 1.8, -3.6, 2.5, floor)
+    lv.lava(0.8, 1.8, floor - 0.45, 3)
+    water_tank(lv, "PinWater", 0.85, 1.75, 1.1, rows=3)
+    blow = lv.marker("BlowAt", 1.3, -0.4)
+    lv.prefab("BubbleCreature", "BubbleCreature", -1.0, floor, overrides={"SpawnBubble": {"positionBubble": blow}})
+    lv.hero(-2.1, floor)
+    lv.star(-1.55, floor + 0.4)
+    lv.star(1.3, -0.95)
+    lv.star(-2.1, 0.4, hidden=True)
+    lv.treasure(2.15, floor)
+    lv.write(73, [wait(0.3), tap("Star2"), wait(1.2), tap("PinWater"), wait(3.0), walk(1, 1.5), wait(2.0),
+                  tap("Bubble"), wait(1.5), walk(1, 2.0)],
+             [wait(0.3), walk(1, 1.5), wait(2.0), tap("Bubble"), wait(3.0)])
+
+
 LEVELS = {57: level_57, 58: level_58, 59: level_59, 60: level_60, 61: level_61, 62: level_62, 63: level_63,
-          64: level_64, 65: level_65, 66: level_66, 67: level_67, 68: level_68, 69: level_69, 70: level_70, 71: level_71}
+          64: level_64, 65: level_65, 66: level_66, 67: level_67, 68: level_68, 69: level_69, 70: level_70, 71: level_71, 72: level_72, 73: level_73}
 
 
 if __name__ == "__main__":
