@@ -521,8 +521,98 @@ def level_73():
              [wait(0.3), walk(1, 1.5), wait(2.0), tap("Bubble"), wait(3.0)])
 
 
+def level_74():
+    lv = Level("two pipes", "A breather: walk through one pipe, then the next, to the chest. The pin over the "
+               "chest holds lava; a star waits in each room.")
+    lv.frame(top=TOP)
+    floor = -1.4
+    lv.rock("Floor", -2.5, -3.6, 2.5, floor)
+    lv.rock("WallA", -0.9, floor, -0.7, TOP)
+    pipe(lv, "PipeA", -1.15, floor)
+    lv.rock("WallB", 0.9, floor, 1.1, TOP)
+    pipe(lv, "PipeB", 0.65, floor)
+    lava_tank(lv, "PinLava", 1.2, 2.5, 0.6, wall=1.1, out=-1)
+    lv.hero(-2.2, floor)
+    lv.star(-1.6, floor + 0.4)
+    lv.star(0.0, floor + 0.4)
+    lv.star(0.0, 0.9, hidden=True)
+    lv.treasure(2.1, floor)
+    lv.write(74, [wait(0.5), walk(1, 2.0), wait(2.5), tap("Star2"), wait(1.2), walk(1, 2.0), wait(2.5),
+                  walk(1, 2.0)],
+             [wait(0.5), tap("PinLava"), wait(4.0)])
+
+
+def level_75():
+    lv = Level("spring over the plant", "The hero stands right of the spring pad. Walk left onto it, so that he "
+               "faces the chest, and pull the handle: the pad throws him over the snapping plant onto the chest's "
+               "ledge. Walking on past the pad feeds him to the plant.")
+    lv.frame(top=TOP)
+    floor, ledge = -2.4, -1.4
+    lv.rock("ChestLedge", -2.5, -3.6, -1.3, ledge)
+    lv.rock("Floor", -1.3, -3.6, 2.5, floor)
+    lv.prefab("PlantSnap", "Plant", -0.6, floor)
+    spring(lv, 0.8, floor, (2.0, floor), (-1.75, ledge))
+    lv.hero(1.7, floor)
+    lv.star(2.25, floor + 0.4)
+    lv.star(-0.6, -0.25)
+    lv.star(-1.5, ledge + 1.6, hidden=True)
+    lv.treasure(-2.1, ledge)
+    lv.write(75, [wait(0.5), walk(1, 0.3), wait(0.3), walk(-1, 0.75), wait(0.5), tap("Star2"), SPRING, wait(2.0),
+                  walk(-1, 1.0)],
+             [wait(0.5), walk(-1, 2.5), wait(2.0)])
+
+
+def level_76():
+    lv = Level("lotus and lava", "The lotus carries the hero over the lava pit to the far ledge, where more lava lies "
+               "between him and the chest. Pour the tank on that lava before the flight, then fly and walk over the "
+               "stone. Flown first, he lands beside the lava and walks into it.")
+    lv.frame(top=TOP)
+    low, high = -1.8, -0.8
+    lv.rock("LedgeLeft", -2.5, -3.6, -1.0, low)
+    lv.rock("PitFloor", -1.0, -3.6, 0.6, -3.0)
+    lv.lava(-1.0, 0.6, -3.0, 3)
+    lv.rock("Landing", 0.6, -3.6, 1.0, high)
+    lv.rock("DipFloor", 1.0, -3.6, 1.8, high - 0.45)
+    lv.rock("ChestFloor", 1.8, -3.6, 2.5, high)
+    lv.lava(1.0, 1.8, high - 0.45, 3)
+    water_tank(lv, "PinWater", 1.0, 1.8, 0.8, rows=3)
+    carrier(lv, "Lotus", -1.45, low, [[(-1.45, low), (-1.45, -0.1), (0.15, -0.1), (0.15, high)]])
+    lv.hero(-2.1, low)
+    lv.star(-0.65, 0.45)
+    lv.star(1.4, -0.35)
+    lv.star(-1.2, 1.0, hidden=True)
+    lv.treasure(2.15, high)
+    lv.write(76, [wait(0.5), tap("PinWater"), wait(3.0), tap("Star2"), wait(1.0), walk(1, 0.5), wait(0.5),
+                  pad(-1.45, low), wait(3.0), walk(1, 2.5)],
+             [wait(0.5), walk(1, 0.5), wait(0.5), pad(-1.45, low), wait(3.0), walk(1, 2.5)])
+
+
+def level_77():
+    lv = Level("upside-down portal", "A portal hangs from the ceiling beyond the snapping plant. Turn gravity over, "
+               "walk along the ceiling into it; the hero comes out in the chest's room still upside down and falls "
+               "onto its ceiling. Walk him over the chest, away from the portal, and turn gravity back: he drops onto "
+               "it. Walking on the floor feeds him to the plant.")
+    # A flip turns a standing figure over about its feet: the rock under and over it must be thicker than he is tall.
+    lv.frame(top=2.8, bottom=-4.2)
+    floor, ceil = -2.4, 1.3
+    lv.rock("Floor", -2.5, -4.2, 2.5, floor)
+    lv.rock("Ceiling", -2.5, ceil, 2.5, 2.8)
+    lv.rock("Wall", 0.7, floor, 0.9, ceil)
+    lv.prefab("PlantSnap", "Plant", -0.4, floor)
+    lv.prefab("GravitySwitch", "GravitySwitch", -2.1, 0.4)
+    portal_pair(lv, "Portal", (0.35, ceil - 0.55), (1.3, floor + 0.55))
+    lv.hero(-1.8, floor)
+    lv.star(-1.8, -0.7)
+    lv.star(-0.4, ceil - 0.45)
+    lv.star(1.3, -0.4)
+    lv.treasure(2.1, floor)
+    lv.write(77, [wait(0.5), tap("GravitySwitch"), wait(2.0), walk(1, 3.0), wait(3.5), walk(1, 0.5), wait(0.3),
+                  tap("GravitySwitch"), wait(2.5)],
+             [wait(0.5), walk(1, 3.0), wait(2.0)])
+
+
 LEVELS = {57: level_57, 58: level_58, 59: level_59, 60: level_60, 61: level_61, 62: level_62, 63: level_63,
-          64: level_64, 65: level_65, 66: level_66, 67: level_67, 68: level_68, 69: level_69, 70: level_70, 71: level_71, 72: level_72, 73: level_73}
+          64: level_64, 65: level_65, 66: level_66, 67: level_67, 68: level_68, 69: level_69, 70: level_70, 71: level_71, 72: level_72, 73: level_73, 74: level_74, 75: level_75, 76: level_76, 77: level_77}
 
 
 if __name__ == "__main__":
