@@ -611,8 +611,66 @@ def level_77():
              [wait(0.5), walk(1, 3.0), wait(2.0)])
 
 
+def level_78():
+    lv = Level("portal to the bubble", "A breather of two known friends: walk left into the blue portal, come out "
+               "beside the bubble creature, let it blow you over the deep water and pop the bubble over the chest's "
+               "floor. The pin over the creature holds lava.")
+    lv.frame(top=TOP)
+    shelf, floor = 0.4, -2.0
+    lv.rock("Shelf", 0.5, 0.0, 2.5, shelf)
+    lv.rock("FloorLeft", -2.5, -3.6, -0.5, floor)
+    lv.rock("PitFloor", -0.5, -3.6, 0.8, -3.2)
+    lv.water(-0.5, 0.8, -3.2, 4)
+    lv.rock("FloorRight", 0.8, -3.6, 2.5, floor)
+    portal_pair(lv, "Portal", (1.0, shelf + 0.55), (-2.0, floor + 0.55))
+    blow = lv.marker("BlowAt", 1.35, -1.0)
+    lv.prefab("BubbleCreature", "BubbleCreature", -1.1, floor, overrides={"SpawnBubble": {"positionBubble": blow}})
+    lava_tank(lv, "PinLava", -2.5, -1.4, 0.5, rows=3, wall=-1.3)
+    lv.hero(2.1, shelf)
+    lv.star(1.5, shelf + 0.4)
+    lv.star(1.35, -1.6)
+    lv.star(-1.6, -0.3, hidden=True)
+    lv.treasure(2.15, floor)
+    lv.write(78, [wait(0.5), tap("Star2"), wait(0.5), walk(-1, 1.5), wait(3.0), walk(1, 1.5), wait(2.0),
+                  tap("Bubble"), wait(1.5), walk(1, 1.5)],
+             [wait(0.5), walk(-1, 1.5), wait(3.0), tap("PinLava"), wait(4.0)])
+
+
+def level_79():
+    lv = Level("the grand crossing", "The first chapter's last cave. Open the gate, walk through the pipe, pour the "
+               "tank on the lava below, then pull the floor pin: the hero drops onto the lower ledge, walks over the "
+               "stone onto the flying lotus, and the lotus carries him over the deep water to the chest. The pin "
+               "over his head holds lava; dropped before the water, he walks into the lava.")
+    lv.frame(top=TOP)
+    top, low = 0.2, -2.4
+    lv.rock("TopFloor", -2.5, -0.2, 1.7, top)
+    lava_tank(lv, "PinLava", -2.5, -1.5, 1.3, rows=2, wall=-1.4)
+    vpin(lv, "PinGate", -1.15, top, 1.45)
+    lv.rock("PipeWall", -0.3, top, -0.1, TOP)
+    pipe(lv, "Pipe", -0.55, top)
+    hpin(lv, "PinFloor", 1.55, 2.6, top - 0.17, out=-1)
+    lv.rock("ChestLedge", -2.5, -3.6, -1.6, low)
+    lv.rock("PoolFloor", -1.6, -3.6, 0.2, -3.2)
+    lv.water(-1.6, 0.2, -3.2, 4)
+    lv.rock("LedgeRight", 0.2, -3.6, 0.6, low)
+    lv.rock("DipFloor", 0.6, -3.6, 1.5, low - 0.45)
+    lv.rock("LedgeFar", 1.5, -3.6, 2.5, low)
+    lv.lava(0.6, 1.5, low - 0.45, 3)
+    water_tank(lv, "PinWater", 0.6, 1.5, -1.1, rows=2)
+    carrier(lv, "Lotus", -0.25, low, [[(-0.25, low), (-0.25, -1.6), (-1.12, -1.6), (-1.12, low)]])
+    lv.hero(-2.1, top)
+    lv.star(-1.55, top + 0.4)
+    lv.star(-0.7, -1.0)
+    lv.star(2.2, -1.0, hidden=True)
+    lv.treasure(-2.05, low)
+    steps = [wait(0.5), tap("PinGate"), wait(0.8), walk(1, 2.0), wait(2.5), walk(1, 2.0), wait(0.3)]
+    lv.write(79, steps + [tap("PinWater"), wait(3.0), tap("Star2"), wait(1.0), tap("PinFloor"), wait(1.5),
+                          walk(-1, 1.85), wait(0.5), pad(-0.25, low), wait(3.0), walk(-1, 1.5)],
+             steps + [tap("PinFloor"), wait(1.5), walk(-1, 2.0), wait(2.0)])
+
+
 LEVELS = {57: level_57, 58: level_58, 59: level_59, 60: level_60, 61: level_61, 62: level_62, 63: level_63,
-          64: level_64, 65: level_65, 66: level_66, 67: level_67, 68: level_68, 69: level_69, 70: level_70, 71: level_71, 72: level_72, 73: level_73, 74: level_74, 75: level_75, 76: level_76, 77: level_77}
+          64: level_64, 65: level_65, 66: level_66, 67: level_67, 68: level_68, 69: level_69, 70: level_70, 71: level_71, 72: level_72, 73: level_73, 74: level_74, 75: level_75, 76: level_76, 77: level_77, 78: level_78, 79: level_79}
 
 
 if __name__ == "__main__":
