@@ -162,8 +162,10 @@ void Flyflower::MeetGround() {
     if (_doPath && _doPath->IsActive()) _doPath->PlayBackwards();
 }
 
-// The carrier's body is kinematic and the rock is static: physics reports no
-// contact between them, so the carrier looks for the ground it enters itself.
+// The carrier's body is static, moved by its transform (a kinematic body would
+// also drag the riders it carries by friction, moving them twice), and so is
+// the rock: physics reports no contact between them, so the carrier looks for
+// the ground it enters itself.
 std::vector<const qe::Collider2D*> Flyflower::GroundInside() const {
     std::vector<const qe::Collider2D*> out;
     const qe::BoxCollider2D* area = nullptr;

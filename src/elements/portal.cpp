@@ -24,11 +24,13 @@ void Portal::OnTriggerEnter2D(qe::Collider2D& other) {
 
     qe::Transform& t = figure->transform();
     const float s = t.localScale().x;
+    // A figure that gravity has turned over travels and comes out turned over.
+    const float sy = t.localScale().y < 0 ? -s : s;
     qe::Ref<CharacterBase> who(figure);
-    qe::Tweens::Scale(t, {s / 5, s / 5, s / 5}, kShrink)->OnComplete([who, s] {
+    qe::Tweens::Scale(t, {s / 5, sy / 5, s / 5}, kShrink)->OnComplete([who, s, sy] {
         CharacterBase* f = who.Get();
         if (!f) return;
-        qe::Tweens::Scale(f->transform(), {s, s, s}, kShrink)->OnComplete([who] {
+        qe::Tweens::Scale(f->transform(), {s, sy, s}, kShrink)->OnComplete([who] {
             if (CharacterBase* g = who.Get()) Traveller::End(*g);
         });
     });

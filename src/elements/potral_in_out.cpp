@@ -30,13 +30,15 @@ void Potral_InOut::OnTriggerEnter2D(qe::Collider2D& other) {
 
     qe::Transform& t = figure->transform();
     const float s = t.localScale().x;
+    // A figure that gravity has turned over travels and comes out turned over.
+    const float sy = t.localScale().y < 0 ? -s : s;
     const qe::Vec3 pipe = transform().position();
     const qe::Vec2 right = transform().right();
     qe::Ref<CharacterBase> who(figure);
-    qe::Tweens::Scale(t, {s / 5, s / 5, s / 5}, kShrink)->OnComplete([who, s, pipe, right] {
+    qe::Tweens::Scale(t, {s / 5, sy / 5, s / 5}, kShrink)->OnComplete([who, s, sy, pipe, right] {
         CharacterBase* f = who.Get();
         if (!f) return;
-        qe::Tweens::Scale(f->transform(), {s, s, s}, kShrink)->OnComplete([who, pipe, right] {
+        qe::Tweens::Scale(f->transform(), {s, sy, s}, kShrink)->OnComplete([who, pipe, right] {
             CharacterBase* g = who.Get();
             if (!g) return;
             g->gameObject().SetActive(true);

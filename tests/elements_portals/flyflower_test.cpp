@@ -87,4 +87,17 @@ TEST_F(FlyflowerTest, RidersAreCarriedAndStayWhereTheyStepOff) {
     EXPECT_NEAR(hero->transform().position().x, -3, 0.05f) << "left where it stepped off";
 }
 
+// A rider standing on the pad under gravity is carried once: by its parent,
+// not a second time by the pad's friction.
+TEST_F(FlyflowerTest, ARiderStandingOnThePadEndsAtTheLegsEnd) {
+    SpawnHero({0, 2.02f}, false);
+    Frames(30);
+    ASSERT_EQ(hero->transform().parent(), &lotus->transform()) << "riding";
+    const float start = hero->transform().position().x;
+    EXPECT_NEAR(Fly(), 1, 1e-3f);
+    Frames(10);
+    EXPECT_NEAR(hero->transform().position().x - start, 1, 0.05f);
+    EXPECT_NEAR(hero->transform().position().y, 2, 0.05f) << "still standing on the pad";
+}
+
 }  // namespace

@@ -128,6 +128,32 @@ TEST_F(PortalsTest, WhoTravelsThroughPortalsAndPipes) {
     }
 }
 
+// Gravity turned over stays turned over: the passage shrinks and grows the
+// figure without setting it back on its feet.
+TEST_F(PortalsTest, AFigureTurnedOverByGravityComesOutStillTurnedOver) {
+    for (const char* element : {"Portal", "Pipe"}) {
+        SCOPED_TRACE(element);
+        TearDown();
+        SetUp();
+        if (std::string(element) == "Portal")
+            PortalPair();
+        else
+            Place<Potral_InOut>("Pipe", {-2, 0.35f});
+        SpawnHero({-4, 0});
+        hero->RotationFollowGravity();
+        hero->Rig->gravityScale = 0;  // held where it is put
+        const qe::Vec3 before = hero->transform().localScale();
+        ASSERT_LT(before.y, 0);
+        hero->transform().SetPosition({-2, 0.3f, 0});
+        Frames(2);
+        ASSERT_FALSE(hero->Alive) << "travelling";
+        Frames(150);
+        EXPECT_TRUE(hero->Alive);
+        EXPECT_NEAR(hero->transform().localScale().x, before.x, 1e-4f);
+        EXPECT_NEAR(hero->transform().localScale().y, before.y, 1e-4f) << "still upside down";
+    }
+}
+
 TEST_F(PortalsTest, InPipeHidesTheFigureAndStepsItOutAlongItsRight) {
     Floor("Floor", 0, 8);
     auto* pipe = Place<Potral_InOut>("Pipe", {0, 0.35f});
