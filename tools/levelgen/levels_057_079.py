@@ -131,7 +131,7 @@ def level_59():
 
 def level_60():
     lv = Level("the spinning hole", "Pull the floor pin: the hero falls into the spinning hole and drops out of its "
-               "partner beside the chest. The pin over the chest holds lava. A star waits on the left, before the drop.")
+               "partner beside the chest. The pin over the chest holds lava; the hidden star drops where he lands.")
     lv.frame(top=TOP)
     shelf = 0.3
     lv.rock("BlockLeft", -2.5, -3.6, -0.5, shelf)
@@ -145,12 +145,12 @@ def level_60():
     hpin(lv, "PinLava", 1.1, 2.45, 0.75, out=-1)
     lv.lava(1.2, 2.5, on_pin(0.75), 3)
     lv.hero(0.0, shelf)
-    lv.star(-1.6, shelf + 0.45)
+    # Clear of the partner hole, which would send the falling star away.
+    lv.star(1.78, 0.2, hidden=True)
     lv.star(0.0, -1.4)
     lv.star(1.15, 0.15)
-    lv.treasure(2.1, floor)
-    lv.write(60, [wait(0.5), walk(-1, 1.6), wait(0.3), walk(1, 1.6), wait(0.5), tap("PinFloor"), wait(2.5),
-                  walk(1, 3.0)],
+    lv.treasure(2.2, floor)
+    lv.write(60, [tap("Star0"), wait(1.5), tap("PinFloor"), wait(2.5), walk(1, 3.0)],
              [wait(0.5), tap("PinLava"), wait(4.0)])
 
 
