@@ -11,6 +11,7 @@ import struct
 import sys
 import tempfile
 import threading
+import time
 import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -45,20 +46,46 @@ def play_script():
 CHECK_SCRIPT = [{"until": {"pref": {"key": WIN_KEY, "equals": 1}}, "timeout": 0.1}]
 
 SCRIPTS = {"/play.json": play_script(), "/check.json": CHECK_SCRIPT}
+# What the page asked of the test's own services (remote configuration, analytics collector).
+SERVED = {"remote": 0, "events": []}
+
+
+def services_settings(port):
+    return {"services": {"remote_config_url": f"http://127.0.0.1:{port}/remote.json",
+                         "analytics_upload_url": f"http://127.0.0.1:{port}/collect"}}
 
 
 class TestHandler(Handler):
+    def answer(self, value):
+        body = json.dumps(value).encode()
+        self.send_response(200)
+        self.send_header("Content-Type", "application/json")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
     def do_GET(self):
         path = self.path.split("?", 1)[0]
         if path in SCRIPTS:
-            body = json.dumps(SCRIPTS[path]).encode()
-            self.send_response(200)
-            self.send_header("Content-Type", "application/json")
-            self.send_header("Content-Length", str(len(body)))
-            self.end_headers()
-            self.wfile.write(body)
-            return
+            return self.answer(SCRIPTS[path])
+        if path == "/services.json":
+            return self.answer(services_settings(self.server.server_address[1]))
+        if path == "/remote.json":
+            SERVED["remote"] += 1
+            return self.answer({"web_test": "1"})
         super().do_GET()
+
+    def do_POST(self):
+        body = self.rfile.read(int(self.headers.get("Content-Length", 0) or 0))
+        if self.path != "/collect":
+            self.send_error(404)
+            return
+        try:
+            batch = json.loads(body)
+        except json.JSONDecodeError:
+            batch = None
+        SERVED["events"].extend(batch if isinstance(batch, list) else [{"unreadable": body[:200].decode("latin-1")}])
+        self.answer({"ok": True})
 
 
 def read_report(browser, timeout):
@@ -170,16 +197,28 @@ def main():
         browser = Browser(os.path.join(work, "visit-profile"))
         try:
             browser.emulate_phone(390, 844)
-            browser.open(base)
+            browser.open(base + "?settings=services.json")
             first = browser.wait_for("document.getElementById('first-frame').textContent", 120)
             if not first:
                 fail("a plain visit never reached the game's first frame", browser.console)
             browser.wait_for("false", 4)  # let the boot scene come up
             shot = os.path.join(build, "screenshot-390x844.png")
             browser.screenshot(shot)
+            deadline = time.monotonic() + 30  # a slow machine may still be sending
+            while (SERVED["remote"] < 1 or not SERVED["events"]) and time.monotonic() < deadline:
+                browser.wait_for("false", 0.5)
             console = list(browser.console)
         finally:
             browser.close()
+        # Fetched by the browser while the game's frames run: no thread ever waits on the network.
+        if SERVED["remote"] < 1:
+            fail("the page never asked for its remote configuration", console)
+        if not SERVED["events"] or not all("id" in e and "event" in e for e in SERVED["events"]):
+            fail(f"the analytics collector got no readable events: {SERVED['events'][:3]}", console)
+        failed = [line for line in console if "remote config: fetch of" in line or "analytics upload to" in line]
+        if failed:
+            fail("a fetch failed:\n  " + "\n  ".join(failed), console)
+        print(f"web-test: remote configuration fetched, {len(SERVED['events'])} analytics events collected")
         colours = distinct_colours(shot)
         if colours < 16:
             fail(f"the screenshot at 390x844 is nearly blank ({colours} colours)", console)
