@@ -204,6 +204,13 @@ def main():
             browser.wait_for("false", 4)  # let the boot scene come up
             shot = os.path.join(build, "screenshot-390x844.png")
             browser.screenshot(shot)
+            # Browsers start sound only after a gesture: silent until the first tap, playing after it.
+            audio = "(Module.SDL2 && Module.SDL2.audioContext) ? Module.SDL2.audioContext.state : 'none'"
+            before = browser.evaluate(audio)
+            browser.tap(195, 40)
+            after = browser.wait_for(f"({audio}) == 'running' && 'running'", 10) or browser.evaluate(audio)
+            if before == "running" or after != "running":
+                fail(f"the sound did not wait for the first tap (before '{before}', after '{after}')", browser.console)
             deadline = time.monotonic() + 30  # a slow machine may still be sending
             while (SERVED["remote"] < 1 or not SERVED["events"]) and time.monotonic() < deadline:
                 browser.wait_for("false", 0.5)
@@ -218,6 +225,7 @@ def main():
         failed = [line for line in console if "remote config: fetch of" in line or "analytics upload to" in line]
         if failed:
             fail("a fetch failed:\n  " + "\n  ".join(failed), console)
+        print("web-test: sound starts on the first tap")
         print(f"web-test: remote configuration fetched, {len(SERVED['events'])} analytics events collected")
         colours = distinct_colours(shot)
         if colours < 16:
