@@ -61,7 +61,7 @@ WEB_BUILD ?= build-web
 WEB_CACHE ?= $(HOME)/.cache/quillo-web
 WEB_PORT ?= 8080
 WEB_CMAKE_FLAGS ?=
-WEB_PACKAGES := emscripten chromium dpkg-dev tcl nodejs python3 cmake make
+WEB_PACKAGES := emscripten chromium dpkg-dev patch bzip2 xz-utils tcl nodejs python3 cmake make
 export NODE_PATH := /usr/share/nodejs
 
 web-deps:
