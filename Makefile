@@ -76,7 +76,8 @@ web-deps:
 	  fi; \
 	fi
 
-web: web-deps build
+web: web-deps configure
+	cmake --build $(BUILD) -j $(JOBS) --target quillo_art quillo_sounds
 	JOBS=$(JOBS) web/build_libs.sh $(WEB_CACHE)
 	emcmake cmake -S web -B $(WEB_BUILD) -DCMAKE_PREFIX_PATH=$(WEB_CACHE)/prefix \
 	  -DCMAKE_FIND_ROOT_PATH=$(WEB_CACHE)/prefix -DQUILLO_NATIVE_BUILD=$(abspath $(BUILD)) $(WEB_CMAKE_FLAGS)

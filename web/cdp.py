@@ -4,6 +4,7 @@ import base64
 import fcntl
 import json
 import os
+import select
 import shutil
 import subprocess
 import time
@@ -18,6 +19,8 @@ def chromium_binary():
 
 
 class Browser:
+    answer_timeout = 600
+
     def __init__(self, profile, width=390, height=844):
         to_chrome_r, self._to_chrome = os.pipe()
         self._from_chrome, from_chrome_w = os.pipe()
@@ -50,6 +53,10 @@ class Browser:
 
     def _receive(self):
         while b"\0" not in self._buffer:
+            # A page stuck in an endless loop never answers: give up rather than hang the run.
+            ready, _, _ = select.select([self._from_chrome], [], [], self.answer_timeout)
+            if not ready:
+                raise RuntimeError(f"the browser did not answer within {self.answer_timeout} s")
             chunk = os.read(self._from_chrome, 1 << 20)
             if not chunk:
                 raise RuntimeError("the browser closed its pipe")
