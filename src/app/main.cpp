@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/scene_manager.hpp"
 #include "platform/web/web_host.hpp"
 
 namespace {
@@ -55,7 +56,9 @@ void BrowserFrame() {
         }
         case Stage::Playing:
             app.Iterate();
-            qe::WebHost::MarkFirstFrame();
+            // The boot scene only loads; the first frame of the scene it hands over to is the first the
+            // player can touch.
+            if (qe::SceneManager::activeSceneIndex() > 0) qe::WebHost::MarkFirstFrame();
             if (app.quitRequested()) {
                 app.Quit();
                 gStage = Stage::Ended;
