@@ -201,6 +201,11 @@ void Application::PumpEvents() {
             // Minimising or losing focus is the desktop's way of going to the background.
             if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) SetPaused(true);
             if (e.window.event == SDL_WINDOWEVENT_RESTORED) SetPaused(false);
+#ifdef __EMSCRIPTEN__
+            // A page goes to the background when its tab is hidden.
+            if (e.window.event == SDL_WINDOWEVENT_HIDDEN) SetPaused(true);
+            if (e.window.event == SDL_WINDOWEVENT_SHOWN) SetPaused(false);
+#endif
         }
         if (render_) render_->HandleEvent(e);
         if (input_) input_->HandleEvent(e);

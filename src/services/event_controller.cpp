@@ -3,6 +3,7 @@
 #include <charconv>
 #include <map>
 
+#include "platform/core/float_text.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/prefs/prefs.hpp"
 #include "services/analytics_event_controler.hpp"
@@ -39,9 +40,7 @@ int Count(const char* key) {
 
 // Shortest text that reads back as the same float ("15000", "1234.5").
 std::string Decimal(float v) {
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
-    return ec == std::errc() ? std::string(buf, end) : std::to_string(v);
+    return qe::FloatText::Shortest(v);
 }
 }  // namespace
 

@@ -18,6 +18,7 @@
 #include <system_error>
 
 #include "platform/core/log.hpp"
+#include "platform/web/web_host.hpp"
 
 namespace qe {
 namespace {
@@ -356,6 +357,7 @@ void SaveLocked() {
     if (rc != SQLITE_ROW || sqlite3_column_int(st, 0) != 0)
         LogError(std::string("prefs: save did not complete: ") + sqlite3_errmsg(s.conn.db));
     sqlite3_finalize(st);
+    WebHost::SyncStore();
 }
 
 void CloseLocked() {
@@ -412,6 +414,8 @@ void Acknowledge() {
     s.pendingKeys.clear();
     if (s.journalFd >= 0 && write(s.journalFd, "C\n", 2) != 2)
         LogError("prefs: crash-test journal write failed");
+    // In a browser the file lives in memory until written back to IndexedDB.
+    WebHost::SyncStore();
     if (kill) raise(SIGKILL);
 }
 
@@ -626,6 +630,7 @@ void Prefs::DeleteAll() {
     // A wipe asked for is the one reason a store may hold less than its
     // backup; the backup goes with it so the next start does not restore it.
     if (!s.dir.empty() && !s.readOnly) RemoveQuietly(fs::path(s.dir) / "prefs.db.bak");
+    WebHost::SyncStore();
 }
 
 void Prefs::Save() {

@@ -1,7 +1,8 @@
 #pragma once
-#include <coroutine>
 #include <functional>
 #include <memory>
+
+#include "platform/core/coroutine.hpp"
 
 namespace qe {
 

@@ -11,6 +11,7 @@
 #include "platform/services/http_transfer.hpp"
 #include "platform/services/main_thread.hpp"
 #include "platform/services/network.hpp"
+#include "platform/web/browser_fetch.hpp"
 
 namespace qe {
 namespace {
@@ -84,6 +85,14 @@ bool DeleteRows(sqlite3* db, const std::vector<Row>& rows) {
 }
 }  // namespace
 
+#ifdef __EMSCRIPTEN__
+// The batch a browser fetch is carrying.
+struct EventUploader::Flight {
+    BrowserFetch::Handle fetch;
+    std::vector<Row> rows;
+};
+#endif
+
 EventUploader::EventUploader(std::string dbPath, std::string url, UploadPolicy policy)
     : dbPath_(std::move(dbPath)), url_(std::move(url)), policy_(policy) {
     policy_.batchSize = std::max(1, policy_.batchSize);
@@ -92,7 +101,11 @@ EventUploader::EventUploader(std::string dbPath, std::string url, UploadPolicy p
     MainThread::Attach();
     HttpTransfer::GlobalInit();
     if (!Open()) return;
+#ifdef __EMSCRIPTEN__
+    SchedulePump();
+#else
     worker_ = std::thread([this] { Run(); });
+#endif
 }
 
 EventUploader::~EventUploader() {
@@ -138,6 +151,9 @@ bool EventUploader::Enqueue(const std::string& eventId, const std::string& paylo
         empty_ = false;
     }
     cv_.notify_all();
+#ifdef __EMSCRIPTEN__
+    SchedulePump();
+#endif
     return true;
 }
 
@@ -201,6 +217,10 @@ void EventUploader::Stop() {
     }
     cv_.notify_all();
     if (worker_.joinable()) worker_.join();
+#ifdef __EMSCRIPTEN__
+    if (flight_) flight_->fetch.Cancel();
+    flight_.reset();
+#endif
 }
 
 void EventUploader::Sleep(double seconds, bool wakeable) {
@@ -273,5 +293,73 @@ void EventUploader::Run() {
     }
     sqlite3_close(db);
 }
+
+#ifdef __EMSCRIPTEN__
+void EventUploader::SchedulePump() {
+    if (pumpPosted_ || stop_) return;
+    pumpPosted_ = true;
+    MainThread::Post([this, life = std::weak_ptr<int>(life_)] {
+        if (life.expired()) return;
+        pumpPosted_ = false;
+        Pump();
+    });
+}
+
+// One step of the worker's loop: the same batches, acknowledgements and back-off.
+void EventUploader::Pump() {
+    if (stop_ || !db_) return;
+    const double now =
+        std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    if (flight_) {
+        if (!flight_->fetch.Done()) return SchedulePump();
+        const HttpTransfer::Response res = flight_->fetch.Take();
+        const std::vector<Row> rows = std::move(flight_->rows);
+        flight_.reset();
+        if (res.Succeeded()) {
+            // If this fails the batch is sent again; the event ids let the collector drop it.
+            if (!DeleteRows(db_, rows))
+                LogError(std::string("analytics upload: cannot clear sent events: ") + sqlite3_errmsg(db_));
+            backoff_ = 0;
+            if (failing_) Log("analytics upload: collector reachable again");
+            failing_ = false;
+        } else {
+            backoff_ = backoff_ == 0 ? policy_.initialBackoffSeconds
+                                     : std::min(backoff_ * 2, policy_.maxBackoffSeconds);
+            if (!failing_) LogError("analytics upload to " + url_ + " failed (" + res.error + "); retrying");
+            failing_ = true;
+            retryAt_ = now + backoff_;
+        }
+    }
+    if (now < retryAt_) return SchedulePump();
+    if (!Network::AllowsTransfers()) {
+        retryAt_ = now + 0.25;
+        return SchedulePump();
+    }
+    std::vector<Row> rows;
+    if (!SelectBatch(db_, policy_.batchSize, rows)) {
+        LogError(std::string("analytics upload: cannot read the outbox: ") + sqlite3_errmsg(db_));
+        retryAt_ = now + policy_.maxBackoffSeconds;
+        return SchedulePump();
+    }
+    if (rows.empty()) {
+        empty_ = true;  // the next Enqueue starts the loop again
+        return;
+    }
+    HttpTransfer::Request req;
+    req.url = url_;
+    req.post = true;
+    req.headers = {"Content-Type: application/json"};
+    req.timeoutSeconds = policy_.requestTimeoutSeconds;
+    req.maxBodyBytes = 64 * 1024;  // the collector's answer is not read
+    req.postBody = "[";
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (i) req.postBody += ',';
+        req.postBody += rows[i].payload;
+    }
+    req.postBody += ']';
+    flight_ = std::make_shared<Flight>(Flight{BrowserFetch::Start(req), std::move(rows)});
+    SchedulePump();
+}
+#endif
 
 }  // namespace qe

@@ -2,6 +2,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -68,6 +69,18 @@ private:
     bool empty_ = false;
     std::atomic<bool> stop_{false};
     std::thread worker_;
+
+    // Browser build: no worker; the send loop takes one step a frame on the main
+    // connection while a browser fetch carries the batch.
+    struct Flight;
+    void SchedulePump();
+    void Pump();
+    std::shared_ptr<Flight> flight_;
+    std::shared_ptr<int> life_ = std::make_shared<int>(0);
+    double retryAt_ = 0;
+    double backoff_ = 0;
+    bool failing_ = false;
+    bool pumpPosted_ = false;
 };
 
 }  // namespace qe

@@ -1,6 +1,8 @@
 #include "platform/services/http_remote_config.hpp"
 
 #include <charconv>
+#include <fstream>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -11,6 +13,7 @@
 #include "platform/services/network.hpp"
 #include "platform/services/services_config.hpp"
 #include "platform/time/clock.hpp"
+#include "platform/web/browser_fetch.hpp"
 
 namespace qe {
 namespace {
@@ -94,6 +97,39 @@ void HttpRemoteConfig::FetchAsync(int64_t cacheExpirationSeconds, std::function<
     req.maxBodyBytes = kMaxBodyBytes;
     req.protocols = "http,https,file";
     req.headers = {"Accept: application/json"};
+#ifdef __EMSCRIPTEN__
+    // No threads in a page: the browser fetches, and each frame looks whether it has answered.
+    if (IsFileUrl(url)) {
+        HttpTransfer::Response res;
+        std::ifstream in(url.substr(7), std::ios::binary);
+        std::ostringstream body;
+        if (in && body << in.rdbuf() && body.str().size() <= kMaxBodyBytes) {
+            res.completed = true;
+            res.body = body.str();
+        } else {
+            res.error = in ? "answer larger than " + std::to_string(kMaxBodyBytes) + " bytes"
+                           : "cannot read the file";
+        }
+        MainThread::Post([this, life, res] {
+            if (!life.expired()) Settle(res);
+        });
+        return;
+    }
+    auto fetch = std::make_shared<BrowserFetch::Handle>(BrowserFetch::Start(req));
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [this, life, fetch, weakPoll = std::weak_ptr<std::function<void()>>(poll)] {
+        if (life.expired()) return fetch->Cancel();
+        auto self = weakPoll.lock();
+        if (!fetch->Done()) {
+            if (self) MainThread::Post([self] { (*self)(); });
+            return;
+        }
+        pendingPoll_.reset();
+        Settle(fetch->Take());
+    };
+    pendingPoll_ = poll;
+    MainThread::Post([poll] { (*poll)(); });
+#else
     // The previous worker has posted its result already; joining it is immediate.
     if (worker_.joinable()) worker_.join();
     worker_ = std::thread([this, req, life] {
@@ -108,6 +144,19 @@ void HttpRemoteConfig::FetchAsync(int64_t cacheExpirationSeconds, std::function<
             else Finish({FetchStatus::Kind::Failure, 0, o.error}, std::nullopt);
         });
     });
+#endif
+}
+
+void HttpRemoteConfig::Settle(const HttpTransfer::Response& res) {
+    Outcome o;
+    if (!res.Succeeded())
+        o.error = res.error;
+    else
+        o.ok = ParseValues(res.body, o.values, o.error);
+    if (o.ok)
+        Finish({FetchStatus::Kind::Success, 0, {}}, std::move(o.values));
+    else
+        Finish({FetchStatus::Kind::Failure, 0, o.error}, std::nullopt);
 }
 
 void HttpRemoteConfig::Finish(FetchStatus status, std::optional<std::map<std::string, std::string>> values) {

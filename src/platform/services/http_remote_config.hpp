@@ -3,6 +3,7 @@
 #include <memory>
 #include <thread>
 
+#include "platform/services/http_transfer.hpp"
 #include "platform/services/remote_config_service.hpp"
 
 namespace qe {
@@ -41,6 +42,8 @@ private:
         std::map<std::string, std::string> values;
     };
     void Finish(FetchStatus status, std::optional<std::map<std::string, std::string>> values);
+    // Main thread: the transfer's answer becomes the fetch's outcome.
+    void Settle(const HttpTransfer::Response& res);
 
     std::map<std::string, std::string> defaults_;
     std::map<std::string, std::string> active_;
@@ -55,6 +58,8 @@ private:
     std::shared_ptr<int> life_ = std::make_shared<int>(0);
     std::atomic<bool> cancel_{false};
     std::thread worker_;
+    // Browser build: the per-frame look at the fetch in flight, owned here so it ends with us.
+    std::shared_ptr<std::function<void()>> pendingPoll_;
 };
 
 }  // namespace qe

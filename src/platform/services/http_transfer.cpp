@@ -1,12 +1,24 @@
 #include "platform/services/http_transfer.hpp"
 
+#ifndef __EMSCRIPTEN__
 #include <curl/curl.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
 #include <mutex>
 
 namespace qe {
+#ifdef __EMSCRIPTEN__
+// A page may not block on a socket: its transfers go through BrowserFetch.
+void HttpTransfer::GlobalInit() {}
+
+HttpTransfer::Response HttpTransfer::Perform(const Request&, const std::atomic<bool>*) {
+    Response res;
+    res.error = "blocking transfers are not available in a browser";
+    return res;
+}
+#else
 namespace {
 struct Sink {
     std::string* body;
@@ -116,5 +128,7 @@ HttpTransfer::Response HttpTransfer::Perform(const Request& req, const std::atom
     curl_slist_free_all(headers);
     return res;
 }
+
+#endif
 
 }  // namespace qe

@@ -13,11 +13,25 @@
 #include <mutex>
 #include <thread>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// The page has no interfaces to look at; the browser says whether it is online.
+// clang-format off
+EM_JS(int, qe_browser_online, (), { return (typeof navigator == "undefined" || navigator.onLine) ? 1 : 0; });
+// clang-format on
+#endif
+
 namespace qe {
 namespace {
 // -1 none, 0 down, 1 up; read by upload threads, hence atomic.
 std::atomic<int> gOverride{-1};
 
+#ifdef __EMSCRIPTEN__
+bool AnyInterfaceUp() {
+    return qe_browser_online() != 0;
+}
+#else
 bool AnyInterfaceUp() {
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) return false;
@@ -62,6 +76,7 @@ ResolveResult Resolve(const std::string& host) {
     if (!r.ok) r.error = "no address";
     return r;
 }
+#endif
 }  // namespace
 
 bool Network::IsReachable() {
@@ -82,6 +97,13 @@ bool Network::IsReachable() {
 ResolveResult Network::ResolveHost(const std::string& host, double timeoutSeconds) {
     if (host.empty()) return {false, {}, "no host name"};
     if (!AllowsTransfers()) return {false, {}, "network is off"};
+#ifdef __EMSCRIPTEN__
+    // A page cannot look names up (the browser does it for each fetch) and may not block:
+    // being online is the answer.
+    (void)timeoutSeconds;
+    if (!IsReachable()) return {false, {}, "browser is offline"};
+    return {true, {host}, {}};
+#else
     auto lookup = std::make_shared<Lookup>();
     // getaddrinfo cannot be cancelled: a timed-out lookup finishes in the
     // background and only its shared state outlives this call.
@@ -96,6 +118,7 @@ ResolveResult Network::ResolveHost(const std::string& host, double timeoutSecond
     auto limit = std::chrono::duration<double>(timeoutSeconds > 0 ? timeoutSeconds : 0);
     if (!lookup->cv.wait_for(lock, limit, [&] { return lookup->done; })) return {false, {}, "lookup timed out"};
     return lookup->result;
+#endif
 }
 
 void Network::SetOverride(std::optional<bool> reachable) { gOverride = reachable ? (*reachable ? 1 : 0) : -1; }
