@@ -404,7 +404,7 @@ def level_45():
     lv = Level("Two spiders in a row",
                "The gate pin lets the hero out of his nook into a corridor with two spiders, each on its own. Pull "
                "the gate, walk up to the first spider and tap it, walk on to the second and tap it, then on to the "
-               "chest. Each keeps down four seconds; the star between them is on the way.")
+               "chest. Each keeps down four seconds. The hidden star in the roof drops between the two holes.")
     F = -2.2
     floor(lv, F)
     lv.frame(top=1.5, bottom=F - 0.2)
@@ -415,11 +415,11 @@ def level_45():
     b = lv.prefab("SpiderOne", "SpiderFar", 1.05, F)
     lv.hero(-2.05, F)
     lv.treasure(2.1, F)
-    lv.star(0.25, F + 0.45)
+    lv.star(0.25, -0.2, hidden=True)   # in the roof between the two holes
     lv.star(-1.0, F + 0.45)
     lv.star(1.6, F + 0.45)
     write(lv, 45,
-          [wait(1.0), tap(gate), wait(0.8), walk(1, 0.6), spider_tap(-0.55, F), walk(1, 1.2), spider_tap(1.05, F),
+          [wait(1.0), tap("Star0"), tap(gate), wait(0.8), walk(1, 0.6), spider_tap(-0.55, F), walk(1, 1.2), spider_tap(1.05, F),
            walk(1, 2.5)],
           [wait(1.0), tap(gate), wait(0.8), walk(1, 0.6), spider_tap(-0.55, F), walk(1, 3.0), wait(1.0)])
 
@@ -428,7 +428,8 @@ def level_46():
     lv = Level("The stone on the plate",
                "A worm waits in its burrow under a lava cup whose floor is a sliding slab. Drop the big stone onto the "
                "pressure plate: the slab slides into the rock and the lava falls on the worm. Then pour the water to "
-               "cool it and walk. The water first turns the lava to stone in its cup, and stone does not hurt a worm.")
+               "cool it and walk. The water first turns the lava to stone in its cup, and stone does not hurt a worm. "
+               "The hidden star waits under the shelf.")
     F = -2.3
     B = F - 0.3
     floor(lv, F, -2.8, 0.25, "FloorLeft")
@@ -455,11 +456,11 @@ def level_46():
     lv.prefab("Worm", "Worm", 0.8, B)
     lv.hero(-2.0, F)
     lv.treasure(2.2, F)
-    lv.star(-1.0, F + 0.45)
+    lv.star(-1.1, -1.2, hidden=True)   # under the stone's shelf
     lv.star(0.8, F + 0.65)
     lv.star(1.55, F + 0.45)
     write(lv, 46,
-          [wait(0.3), tap(stone_pin), wait(3.0), tap(water), wait(4.0), walk(1, 5.0)],
+          [wait(0.3), tap(stone_pin), wait(3.0), tap(water), wait(4.0), tap("Star0"), wait(1.0), walk(1, 5.0)],
           [wait(0.3), tap(water), wait(3.0), tap(stone_pin), wait(3.0), walk(1, 5.0)])
 
 
@@ -503,7 +504,7 @@ def level_48():
     lv = Level("The lava door",
                "Lava waits on a shelf over the chest, held by a door. Press the round button: the door slides up and "
                "the lava rolls off the shelf onto the snapping plant in its dip. Cool the lava with the water and "
-               "walk to the chest. Walking in first feeds the hero to the plant.")
+               "walk to the chest. Walking in first feeds the hero to the plant. The hidden star hangs over the way.")
     F = -2.3
     B = F - 0.3
     floor(lv, F, -2.8, -0.15, "FloorLeft")
@@ -523,10 +524,10 @@ def level_48():
     lv.hero(-2.0, F)
     lv.treasure(2.0, F)
     lv.star(0.4, F + 0.7)
-    lv.star(-1.0, F + 0.45)
+    lv.star(-1.0, 0.4, hidden=True)
     lv.star(1.45, F + 0.45)
     write(lv, 48,
-          [wait(0.3), tap("DoorButton"), wait(4.0), tap(water), wait(4.0), walk(1, 5.0)],
+          [wait(0.3), tap("DoorButton"), wait(4.0), tap(water), wait(4.0), tap("Star1"), wait(1.5), walk(1, 5.0)],
           [wait(0.3), walk(1, 4.0), wait(1.0)])
 
 
@@ -552,11 +553,12 @@ def level_49():
     lv.prefab("Worm", "Worm", 0.0, B)
     lv.hero(-2.0, U)
     lv.treasure(2.1, F)
-    lv.star(-1.2, U + 0.45)
+    lv.star(-1.2, 0.5, hidden=True)
     lv.star(0.0, -1.55)
     lv.star(1.3, F + 0.45)
     write(lv, 49,
-          [wait(0.3), tap(lava), wait(9.0), tap(dip), wait(3.0), tap(water), wait(4.0), walk(1, 5.5)],
+          [wait(0.3), tap(lava), wait(9.0), tap(dip), wait(3.0), tap(water), wait(4.0), tap("Star0"), wait(1.5),
+           walk(1, 5.5)],
           [wait(0.3), tap(lava), wait(9.0), tap(water), wait(3.0), tap(dip), wait(3.0), walk(1, 5.5), wait(2.0)])
 
 
@@ -598,7 +600,8 @@ def level_50():
 def level_51():
     lv = Level("Neighbours",
                "A lone spider and a lurking plant live side by side. Burn the plant with the lava and cool it with "
-               "the water, then walk up to the spider, tap it and walk past both to the chest.")
+               "the water, then walk up to the spider, tap it and walk past both to the chest. The hidden star drops "
+               "behind the hero.")
     F = -2.2
     B = F - 0.3
     floor(lv, F, -2.8, 0.45, "FloorLeft")
@@ -611,11 +614,12 @@ def level_51():
     lv.prefab("PlantLurk", "Plant", 0.95, B)
     lv.hero(-2.0, F)
     lv.treasure(2.15, F)
-    lv.star(-1.3, F + 0.45)
+    lv.star(-2.25, -0.6, hidden=True)
     lv.star(0.15, F + 0.45)
     lv.star(0.95, F + 0.7)
     write(lv, 51,
-          [wait(0.3), tap(lava), wait(3.0), tap(water), wait(4.0), walk(1, 0.5), spider_tap(-0.6, F), walk(1, 4.0)],
+          [wait(0.3), tap(lava), wait(3.0), tap(water), wait(4.0), tap("Star0"), wait(1.5), walk(-1, 0.3), walk(1, 0.8),
+           spider_tap(-0.6, F), walk(1, 4.0)],
           [wait(0.3), walk(1, 0.5), spider_tap(-0.6, F), walk(1, 4.0)])
 
 
