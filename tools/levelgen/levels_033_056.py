@@ -56,6 +56,33 @@ def check_screen(lv, index):
         bad += ["%s at (%.2f, %.2f)" % (o["name"], px, py) for px, py in pts if not on_screen(px, py)]
     if bad:
         raise SystemExit("level %d: off the play area: %s" % (index, ", ".join(bad)))
+    # A star over a pin takes the pin's taps; a visible star in rock cannot be reached.
+    for star in (o for o in lv.children if o.get("prefab") in ("Star", "StarHidden")):
+        sx, sy = star["position"]
+        for x0, y0, x1, y1, what in blockers(lv, rock=star["prefab"] == "Star"):
+            if (min(max(sx, x0), x1) - sx) ** 2 + (min(max(sy, y0), y1) - sy) ** 2 < 0.25 ** 2:
+                raise SystemExit("level %d: %s overlaps %s" % (index, star["name"], what))
+
+
+def blockers(lv, rock):
+    """Pins (with their rings) and, if asked, rock boxes, as (x0, y0, x1, y1, name)."""
+    for o in lv.children:
+        if o.get("prefab") in ("Pin", "PinPush"):
+            x, y = o["position"]
+            rot = o.get("rotation", 0)
+            if rot in (0, 180):
+                d = 1 if rot == 0 else -1
+                a, b = x - d * PIN_LEFT, x + d * (PIN_RIGHT + 0.25)
+                yield min(a, b), y - 0.17, max(a, b), y + 0.17, o["name"]
+            else:
+                d = 1 if rot == 90 else -1
+                a, b = y - d * PIN_LEFT, y + d * (PIN_RIGHT + 0.25)
+                yield x - 0.17, min(a, b), x + 0.17, max(a, b), o["name"]
+        elif rock and o.get("tag") == "Ground" and "position" in o:
+            for c in o["components"]:
+                if c["type"] == "BoxCollider2D":
+                    (w, h), (x, y) = c["fields"]["size"], o["position"]
+                    yield x - w / 2, y - h / 2, x + w / 2, y + h / 2, o["name"]
 
 
 def write(lv, index, solution, wrong):
@@ -524,7 +551,7 @@ def level_48():
     lv.hero(-2.0, F)
     lv.treasure(2.0, F)
     lv.star(0.4, F + 0.7)
-    lv.star(-1.0, 0.4, hidden=True)
+    lv.star(-0.9, -1.0, hidden=True)
     lv.star(1.45, F + 0.45)
     write(lv, 48,
           [wait(0.3), tap("DoorButton"), wait(4.0), tap(water), wait(4.0), tap("Star1"), wait(1.5), walk(1, 5.0)],
@@ -553,12 +580,11 @@ def level_49():
     lv.prefab("Worm", "Worm", 0.0, B)
     lv.hero(-2.0, U)
     lv.treasure(2.1, F)
-    lv.star(-1.2, 0.5, hidden=True)
+    lv.star(-1.2, U + 0.45)
     lv.star(0.0, -1.55)
     lv.star(1.3, F + 0.45)
     write(lv, 49,
-          [wait(0.3), tap(lava), wait(9.0), tap(dip), wait(3.0), tap(water), wait(4.0), tap("Star0"), wait(1.5),
-           walk(1, 5.5)],
+          [wait(0.3), tap(lava), wait(9.0), tap(dip), wait(3.0), tap(water), wait(4.0), walk(1, 5.5)],
           [wait(0.3), tap(lava), wait(9.0), tap(water), wait(3.0), tap(dip), wait(3.0), walk(1, 5.5), wait(2.0)])
 
 
