@@ -99,7 +99,8 @@ def level_33():
     lv = Level("The snapping plant",
                "A snapping plant guards the chest. Pull the lava pin so the lava falls on the plant, then pull the "
                "water pin to cool the lava to stone and walk over it. Walking in first feeds the hero to the plant; "
-               "the water first leaves the lava burning on the floor. The hidden star drops beside the hero.")
+               "the water first cools the lava to stone in its cup, and falling stone does not hurt a plant. The hidden "
+               "star drops beside the hero.")
     F = -2.2
     B = F - 0.4        # the plant's hollow holds the lava off the hero and the chest
     floor(lv, F, -2.8, -0.25, "FloorLeft")
