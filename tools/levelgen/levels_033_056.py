@@ -108,7 +108,7 @@ def level_33():
     floor(lv, F, 1.15, 2.8, "FloorRight")
     lv.frame(top=1.5, bottom=F - 0.2)
     # One shaft from the ceiling: water over lava, both over the plant.
-    lava_pin = tank(lv, "Lava", -0.15, 1.05, -0.6, 0.75, "lava", rows=2)
+    lava_pin = tank(lv, "Lava", -0.15, 1.05, -0.6, 0.75, "lava", rows=3)
     water_pin = tank(lv, "Water", -0.15, 1.05, 0.55, 0.95, "water", rows=3)
     lv.prefab("PlantSnap", "Plant", 0.45, B)
     lv.hero(-1.9, F)
@@ -118,7 +118,7 @@ def level_33():
     lv.star(-2.2, 0.9, hidden=True)
     write(lv, 33,
              [wait(0.3), tap(lava_pin), wait(2.5), tap(water_pin), wait(3.5), tap("Star2"), wait(1.5),
-              walk(-1, 0.8), walk(1, 5.5)],
+              walk(-1, 0.8), walk(1, 6.5)],
              [wait(0.3), tap(water_pin), wait(2.5), tap(lava_pin), wait(3.5), walk(1, 5.0)])
 
 
@@ -225,7 +225,7 @@ def level_38():
     lv.star(-2.2, -1.0, hidden=True)
     write(lv, 38,
              [wait(0.5), spider_tap(-1.0, F), wait(0.3), tap(hero_pin), wait(0.8), tap("Star2"), walk(-1, 0.8),
-              wait(3.0), spider_tap(-1.0, F), wait(0.3), walk(1, 3.0)],
+              wait(3.0), spider_tap(-1.0, F), wait(0.3), walk(1, 4.0)],
              [wait(0.5), tap(hero_pin), wait(3.0)])
 
 
@@ -431,8 +431,8 @@ def level_44():
 def level_45():
     lv = Level("Two spiders in a row",
                "The gate pin lets the hero out of his nook into a corridor with two spiders, each on its own. Pull "
-               "the gate, walk up to the first spider and tap it, walk on to the second and tap it, then on to the "
-               "chest. Each keeps down four seconds. The hidden star in the roof drops between the two holes.")
+               "the gate, tap both spiders and walk past their holes to the chest while they keep down their four "
+               "seconds. The hidden star in the roof drops between the two holes.")
     F = -2.2
     floor(lv, F)
     lv.frame(top=1.5, bottom=F - 0.2)
@@ -447,8 +447,7 @@ def level_45():
     lv.star(-1.0, F + 0.45)
     lv.star(1.6, F + 0.45)
     write(lv, 45,
-          [wait(1.0), tap("Star0"), tap(gate), wait(0.8), walk(1, 0.6), spider_tap(-0.55, F), walk(1, 1.2), spider_tap(1.05, F),
-           walk(1, 2.5)],
+          [wait(1.0), tap("Star0"), tap(gate), wait(0.8), spider_tap(-0.55, F), spider_tap(1.05, F), walk(1, 4.5)],
           [wait(1.0), tap(gate), wait(0.8), walk(1, 0.6), spider_tap(-0.55, F), walk(1, 3.0), wait(1.0)])
 
 
@@ -645,8 +644,8 @@ def level_51():
     lv.star(0.15, F + 0.45)
     lv.star(0.95, F + 0.7)
     write(lv, 51,
-          [wait(0.3), tap(lava), wait(3.0), tap(water), wait(4.0), tap("Star0"), wait(1.5), walk(-1, 0.3), walk(1, 0.8),
-           spider_tap(-0.6, F), walk(1, 4.0)],
+          [wait(0.3), tap(lava), wait(3.0), tap(water), wait(4.0), tap("Star0"), wait(1.5), spider_tap(-0.6, F),
+           walk(1, 4.5)],
           [wait(0.3), walk(1, 0.5), spider_tap(-0.6, F), walk(1, 4.0)])
 
 
