@@ -340,7 +340,7 @@ def level_36():
     lv.star(-2.2, 0.9, hidden=True)
     write(lv, 36,
              [wait(0.3), tap(near), wait(2.0), tap(far), wait(2.5), tap(water), wait(4.0), tap("Star2"),
-              wait(1.5), walk(1, 5.0)],
+              wait(1.5), walk(1, 6.0)],
              [wait(0.3), tap(near), wait(2.5), tap(water), wait(4.0), walk(1, 5.0)])
 
 
