@@ -1,10 +1,13 @@
 #include "characters/snail.hpp"
 
+#include <cmath>
+
 #include "characters/route_points.hpp"
 #include "platform/anim/skeleton_animation.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/transform.hpp"
 #include "platform/physics/collider2d.hpp"
+#include "platform/physics/physics2d.hpp"
 #include "platform/physics/rigidbody2d.hpp"
 #include "platform/tween/tweens.hpp"
 #include "progress/keysave.hpp"
@@ -117,6 +120,17 @@ bool Snail::ParentActive() const {
 void Snail::OnTriggerEnter2D(qe::Collider2D& other) {
     if (dying_) return;
     const qe::GameObject& go = other.gameObject();
+    if (Rides(go)) {
+        qe::GameObject& body = BodyOf(other);
+        if (ParentActive() && body.transform().parent() != &transform() && OnShell(body))
+            body.transform().SetParent(&transform());
+        return;
+    }
+    Touched(go);
+}
+
+void Snail::Touched(const qe::GameObject& go) {
+    if (dying_) return;
     if (go.CompareTag(Keysave::lava)) {
         if (AudioManager* am = AudioManager::Instance) am->PlaySound(am->soundLava);
     } else if (!go.CompareTag(Keysave::Enemy)) {
@@ -130,6 +144,18 @@ void Snail::OnTriggerEnter2D(qe::Collider2D& other) {
     StartSequence(DieSequence());
 }
 
+// The snail's body is kinematic: physics reports no contact with what stands
+// still (a worm in its burrow, a lava sensor), so it looks around its foot.
+void Snail::FixedUpdate() {
+    if (dying_) return;
+    const qe::Vec3 p = transform().position();
+    for (qe::Collider2D* hit : qe::Physics2D::OverlapCircleAll({p.x, p.y + kFootRadius}, kFootRadius)) {
+        if (hit->attachedRigidbody()) continue;  // moving bodies meet the triggers themselves
+        Touched(hit->gameObject());
+        if (dying_) return;
+    }
+}
+
 qe::Sequence Snail::DieSequence() {
     Play(Die);
     co_await qe::WaitSeconds(kGoneAfter);
@@ -141,16 +167,24 @@ qe::Sequence Snail::DieSequence() {
     qe::Destroy(&gameObject());
 }
 
+// The snail's triggers also watch its foot for lava and enemies; only what is
+// up on the shell rides.
+bool Snail::OnShell(const qe::GameObject& body) const {
+    const qe::Vec3 p = body.transform().position(), s = transform().position();
+    return p.y >= s.y + kShellTop - 0.15f && std::abs(p.x - (s.x + kShellX)) <= kShellHalfWidth;
+}
+
 void Snail::OnTriggerStay2D(qe::Collider2D& other) {
-    if (!Rides(other.gameObject()) || !ParentActive()) return;
+    if (dying_ || !Rides(other.gameObject()) || !ParentActive()) return;
     qe::GameObject& body = BodyOf(other);
-    if (body.transform().parent() != &transform()) body.transform().SetParent(&transform());
+    if (body.transform().parent() != &transform() && OnShell(body)) body.transform().SetParent(&transform());
 }
 
 void Snail::OnTriggerExit2D(qe::Collider2D& other) {
     if (!Rides(other.gameObject()) || !ParentActive()) return;
     qe::GameObject& body = BodyOf(other);
-    if (body.transform().parent() == &transform()) body.transform().SetParent(transform().parent());
+    if (body.transform().parent() == &transform() && !OnShell(body))
+        body.transform().SetParent(transform().parent());
 }
 
 }  // namespace quillo

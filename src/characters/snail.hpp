@@ -22,6 +22,9 @@ namespace quillo {
 class Snail final : public qe::Component {
 public:
     static constexpr float kGoneAfter = 0.8f;  // seconds
+    // Where riders stand: the top of the shell, above the snail's origin.
+    static constexpr float kShellTop = 1.0f, kShellX = 0.22f, kShellHalfWidth = 0.45f;
+    static constexpr float kFootRadius = 0.3f;
 
     // The path: marker objects in the snail's parent space, crawled in order
     // over `duration` seconds, linear; backwards from wherever it is.
@@ -35,6 +38,7 @@ public:
     void Awake() override;
     void Start() override;
     void OnDisable() override;
+    void FixedUpdate() override;
     void OnTriggerEnter2D(qe::Collider2D& other) override;
     void OnTriggerStay2D(qe::Collider2D& other) override;
     void OnTriggerExit2D(qe::Collider2D& other) override;
@@ -51,6 +55,9 @@ private:
     void Play(const std::string& name);
     void Finish();
     bool ParentActive() const;
+    bool OnShell(const qe::GameObject& body) const;
+    // Lava or an enemy start the death; anything else is ignored.
+    void Touched(const qe::GameObject& go);
     qe::Sequence MoveSound();
     qe::Sequence DieSequence();
 
