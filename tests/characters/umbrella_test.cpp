@@ -1,8 +1,10 @@
 #include "character_fixture.hpp"
 #include "characters/player_controller_have_umbru.hpp"
 #include "characters/umbru_controller.hpp"
+#include "elements/bubble.hpp"
 #include "elements/check_spring.hpp"
 #include "elements/flyflower.hpp"
+#include "elements/spawn_bubble.hpp"
 #include "elements/spring_manager.hpp"
 #include "platform/core/transform.hpp"
 
@@ -220,6 +222,35 @@ TEST_F(UmbrellaTest, AGlideEndsOnAMovingCarrierAndTheHeroRidesIt) {
     EXPECT_NEAR(umbrellaHero->transform().position().x - go->transform().position().x, offset, 0.05f)
         << "carried without slipping";
     EXPECT_NEAR(umbrellaHero->Rig->velocity.y, 0, 0.05f) << "and without jitter";
+}
+
+TEST_F(UmbrellaTest, PoppedFromABubbleTheUmbrellaHeroGlidesDownAndLandsCarryingIt) {
+    Support("Floor", {0, -0.1f}, {8, 0.2f});
+    qe::GameObject* creature = qe::Resources::Instantiate("BubbleCreature");
+    ASSERT_NE(creature, nullptr) << qe::Resources::LastError();
+    creature->transform().SetPosition({1.2f, 0, 0});
+    SpawnUmbrellaHero({-1.8f, 0.02f});
+    GiveUmbrella();
+    ASSERT_TRUE(WalkUntil(1, [&] { return !umbrellaHero->gameObject().activeSelf(); })) << "swallowed";
+    Bubble* bubble = nullptr;
+    ASSERT_TRUE(FramesUntil([&] {
+        for (const auto& go : qe::World::Get().objects())
+            if (!go->IsDestroyed())
+                if (auto* b = go->GetComponent<Bubble>(); b && b->child) bubble = b;
+        return bubble != nullptr;
+    }));
+    ASSERT_TRUE(FramesUntil([&] { return umbrellaHero->transform().position().y > 2.0f; }, 600))
+        << "floated up";
+    EXPECT_TRUE(umbrellaHero->IsChildBubble);
+    bubble->Pop();
+    Frames(30);
+    EXPECT_TRUE(umbrellaHero->gliding());
+    EXPECT_GT(umbrellaHero->Rig->velocity.y, -0.6f) << "a slow glide down, not a drop";
+    ASSERT_TRUE(FramesUntil([&] { return umbrellaHero->setGround; }, 900));
+    EXPECT_FALSE(umbrellaHero->gliding());
+    EXPECT_FLOAT_EQ(umbrellaHero->Rig->gravityScale, 1.0f);
+    EXPECT_TRUE(umbrellaHero->HaveUmbru);
+    EXPECT_TRUE(umbrellaHero->Alive);
 }
 
 TEST_F(UmbrellaTest, TheUmbrellaFigureWalksIsDismissedAndGoesInLava) {
