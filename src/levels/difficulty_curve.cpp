@@ -13,11 +13,12 @@
 namespace quillo {
 
 int DifficultyCurve::Score(double share, double shortestWin) {
-    if (shortestWin < 0) return 10;
-    const double s = std::clamp(share, 0.0, 1.0);
-    // 1 + up to 6 for rarity of wins + up to 3 for a long shortest play (5 s .. 20 s).
+    if (shortestWin < 0 || !(share > 0)) return 10;
+    // How many "bits" of the right idea a win takes (1 in 2 plays: 1 bit, 1 in 32: 5 bits), 1.2 points
+    // each, and up to 2 points for a long shortest play (5 s .. 20 s).
+    const double bits = std::log2(1.0 / std::min(share, 1.0));
     const double length = std::clamp((shortestWin - 5.0) / 15.0, 0.0, 1.0);
-    return std::clamp(int(std::lround(1 + 6 * (1 - s) + 3 * length)), 1, 10);
+    return std::clamp(int(std::lround(1 + 1.2 * bits + 2 * length)), 1, 10);
 }
 
 DifficultyCurve DifficultyCurve::From(const std::vector<LevelReport>& reports) {
@@ -70,7 +71,8 @@ std::string DifficultyCurve::Markdown() const {
          "edit.\n"
       << "Share: the candidate plays that win. Shortest: game seconds of the quickest winning play. Score: 1 "
          "(a\n"
-      << "gift) to 10 (no candidate wins); " << kHard << " or more is hard. " << kHardRun
+      << "gift) to 10 (no candidate wins): 1, plus 1.2 for each halving of the share, plus up to 2 for a\n"
+      << "shortest win of 5 to 20 s; " << kHard << " or more is hard. " << kHardRun
       << " hard levels in a row are flagged below.\n\n"
       << "| level | file | wins | share | shortest | score | checks |\n"
       << "| ---: | --- | ---: | ---: | ---: | ---: | --- |\n";

@@ -23,7 +23,8 @@ struct DifficultyCurve final {
     std::vector<Row> rows;
     std::vector<std::string> warnings;
 
-    // Few winning plays make a level hard; a long shortest win makes it a little harder.
+    // Few winning plays make a level hard (each halving of the share a step); a long shortest win a little
+    // harder.
     static int Score(double share, double shortestWin);
     static DifficultyCurve From(const std::vector<LevelReport>& reports);
     // Reads the list `quillo-levels solve --json` writes; false with error when it is not one.

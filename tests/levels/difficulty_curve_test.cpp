@@ -14,8 +14,8 @@ TEST(DifficultyCurve, FewWinsAndLongWinsScoreHigher) {
         double share, shortest;
         int score;
     };
-    for (const Case& c : {Case{1.0, 3.0, 1}, Case{0.5, 5.0, 4}, Case{0.5, 20.0, 7}, Case{0.1, 20.0, 9},
-                          Case{0.0, -1.0, 10}, Case{0.02, 60.0, 10}}) {
+    for (const Case& c : {Case{1.0, 3.0, 1}, Case{0.5, 5.0, 2}, Case{0.5, 20.0, 4}, Case{0.1, 20.0, 7},
+                          Case{1.0 / 64, 5.0, 8}, Case{0.0, -1.0, 10}, Case{0.02, 60.0, 10}}) {
         SCOPED_TRACE(std::to_string(c.share) + " " + std::to_string(c.shortest));
         EXPECT_EQ(DifficultyCurve::Score(c.share, c.shortest), c.score);
     }
