@@ -1,6 +1,7 @@
 #include "levels/process_pool.hpp"
 
 #include <poll.h>
+#include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,6 +27,10 @@ bool WriteAll(int fd, const std::string& s) {
 }  // namespace
 
 int ProcessPool::Cores() {
+    // The cores this process may run on (a CI runner or taskset may give fewer than the machine has).
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
     const unsigned n = std::thread::hardware_concurrency();
     return n ? int(n) : 1;
 }

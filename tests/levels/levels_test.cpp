@@ -13,6 +13,7 @@
 #include "levels/level_contract.hpp"
 #include "levels/level_replay.hpp"
 #include "levels/level_solver.hpp"
+#include "levels/process_pool.hpp"
 #include "platform/core/log.hpp"
 
 namespace fs = std::filesystem;
@@ -144,7 +145,7 @@ TEST_P(ShippedLevel, MeetsTheContractAndTheScreenRules) {
 TEST_P(ShippedLevel, PassesTheSolversChecks) {
     quillo::SolveOptions o;
     o.search = false;
-    o.workers = 4;
+    o.workers = std::min(4, quillo::ProcessPool::Cores());
     const std::vector<quillo::LevelReport> reports = quillo::LevelSolver::Solve({LevelFile(GetParam())}, o);
     ASSERT_EQ(reports.size(), 1u);
     const quillo::LevelReport& r = reports[0];
