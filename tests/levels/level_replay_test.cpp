@@ -103,6 +103,8 @@ TEST(LevelReplay, ThumbnailWritesAPortraitPng) {
 // A solution that does not win, or a wrong order that does not lose, fails the tool.
 TEST(LevelTool, ExitCodeSaysWhetherEverySolutionDidWhatItShould) {
     const std::string walk = Level("replay_walk.json"), lava = Level("replay_lava.json");
+    // It plays, but its gate slides into the star slots: validate refuses it.
+    const std::string gate = std::string(QUILLO_FIXTURES_DIR) + "/levels/screen/gate_into_hud.json";
     struct Case {
         std::string args;
         int code;
@@ -115,8 +117,8 @@ TEST(LevelTool, ExitCodeSaysWhetherEverySolutionDidWhatItShould) {
           Case{"validate " + walk, 0}, Case{"replay", 2}, Case{"replay --stretch 1.2 " + walk, 0},
           Case{"replay --stretch none " + walk, 2}, Case{"solve --checks-only " + walk, 0},
           Case{"solve --checks-only " + walk + " " + lava, 1}, Case{"solve --max 0 " + walk, 2},
-          Case{"solve", 2}, Case{"sheet " + sheet + " " + walk, 0},
-          Case{"curve --from /nonexistent.json", 1}}) {
+          Case{"solve", 2}, Case{"sheet " + sheet + " " + walk, 0}, Case{"curve --from /nonexistent.json", 1},
+          Case{"validate " + gate, 1}}) {
         SCOPED_TRACE(c.args);
         int status =
             std::system((std::string(QUILLO_LEVEL_TOOL) + " " + c.args + " >/dev/null 2>&1").c_str());
