@@ -14,6 +14,7 @@
 #include "elements/buttonlever.hpp"
 #include "elements/door_btn.hpp"
 #include "elements/flyflower.hpp"
+#include "elements/gravitation_button.hpp"
 #include "elements/lever.hpp"
 #include "elements/lever_wheel.hpp"
 #include "elements/pin.hpp"
@@ -115,8 +116,18 @@ bool Offers(const std::string& file, std::vector<Slot>& stars, std::vector<Slot>
         const qe::Vec3 p = go.transform().position();
         const float x = p.x - origin.x, y = p.y - origin.y;
         if (go.GetComponent<pin>() || go.GetComponent<Buttonlever>() || go.GetComponent<DoorBtn>() ||
-            go.GetComponent<lever>() || go.GetComponent<Flyflower>()) {
+            go.GetComponent<Flyflower>() || go.GetComponent<Gravitation_button>()) {
             slots.push_back({go.name, tap(go)});
+        } else if (auto* l = go.GetComponent<lever>()) {
+            // Swiped as a player does, each way: a swipe towards where the platform already is does nothing.
+            const bool across = l->type == lever::typelever::X;
+            for (int dir : {1, -1}) {
+                const Json from = names[go.name] == 1 ? Json(go.name) : RefPoint(x, y);
+                const Json by = across ? Json::array({220 * dir, 0}) : Json::array({0, -220 * dir});
+                slots.push_back({go.name + (across ? (dir > 0 ? " swipe right" : " swipe left")
+                                                   : (dir > 0 ? " swipe up" : " swipe down")),
+                                 Json::array({{{"drag", {{"from", from}, {"by", by}, {"seconds", 0.3}}}}})});
+            }
         } else if (auto* s = go.GetComponent<star>();
                    s &&
                    (s->type == star::physicType::Down || (s->starMain && s->starMain->orderInLayer == 0))) {

@@ -10,10 +10,12 @@
 #include "elements/buttonlever.hpp"
 #include "elements/door_btn.hpp"
 #include "elements/flyflower.hpp"
+#include "elements/gravitation_button.hpp"
 #include "elements/lever.hpp"
 #include "elements/lever_wheel.hpp"
 #include "elements/pin.hpp"
 #include "elements/star.hpp"
+#include "elements/stock_btn.hpp"
 #include "elements/wheel.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/physics/box_collider2d.hpp"
@@ -242,13 +244,17 @@ std::vector<std::string> ScreenContract::Check(qe::GameObject& root, const std::
         } else if (auto* d = go.GetComponent<DoorBtn>()) {
             c.MustBeInPlay(go, at, "the button");
             mover("the door", d->door.Get(), d->posOff.Get(), d->posOpen.Get());
+        } else if (auto* plate = go.GetComponent<StockBtn>()) {
+            c.MustBeInPlay(go, at, "the plate");
+            mover("the door", plate->door.Get(), plate->posOpen.Get(), plate->posOff.Get());
         } else if (auto* l = go.GetComponent<lever>()) {
             c.MustBeInPlay(go, at, "the lever");
             mover("the elevator", l->elevator.Get(), l->down.Get(), l->up.Get());
         } else if (auto* w = go.GetComponent<Lever_wheel>()) {
             c.MustBeInPlay(go, at, "the wheel");
             mover("the platform", w->Lever.Get(), w->down.Get(), w->up.Get());
-        } else if (go.GetComponent<Wheel>() || go.GetComponent<Flyflower>()) {
+        } else if (go.GetComponent<Wheel>() || go.GetComponent<Flyflower>() ||
+                   go.GetComponent<Gravitation_button>()) {
             c.MustBeInPlay(go, at, "it");
         } else if (go.GetComponent<star>()) {
             c.MustBeInPlay(go, at, "the star");

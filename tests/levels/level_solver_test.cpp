@@ -102,3 +102,37 @@ TEST(LevelSolver, StretchLengthensEveryWaitAndNothingElse) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each kind of object offers the player's action on it: the single-action plays that walk right.
+TEST(LevelSolver, EveryKindOfObjectOffersItsAction) {
+    struct Case {
+        const char* file;
+        std::vector<std::string> plays;
+    };
+    const Case cases[] = {
+        {"levels/levers/lever.json", {"Lever swipe right, walk right", "Lever swipe left, walk right"}},
+        {"levels/levers/wheel.json",
+         {"WheelBridge clockwise, walk right", "WheelBridge anticlockwise, walk right"}},
+        {"levels/portals/gravitation_button.json", {"GravitySwitch, walk right"}},
+        {"levels/portals/flyflower.json", {"Lotus, walk right"}},
+        {"levels/enemies/spider_one.json", {"Spider, walk right"}},
+    };
+    qe::SetLogEcho(false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::vector<quillo::LevelSolver::Candidate> cs;
+        std::string err;
+        ASSERT_TRUE(quillo::LevelSolver::Candidates(Fixture(c.file), {}, cs, err)) << err;
+        std::vector<std::string> single;
+        for (const auto& cand : cs)
+            if (std::count(cand.label.begin(), cand.label.end(), ',') == 1 && cand.label.size() > 10 &&
+                cand.label.substr(cand.label.size() - 10) == "walk right")
+                single.push_back(cand.label);
+        EXPECT_EQ(single, c.plays);
+    }
+    qe::SetLogEcho(true);
+}
+
+}  // namespace
