@@ -111,12 +111,16 @@ bool Offers(const std::string& file, std::vector<Slot>& stars, std::vector<Slot>
         return Json::array({{{"tap", RefPoint(p.x - origin.x, p.y - origin.y + up)}}});
     };
     std::vector<qe::GameObject*> figures;
-    bool skill = false;
+    bool skill = false, carrier = false;
     Walk(*root, [&](qe::GameObject& go) {
         const qe::Vec3 p = go.transform().position();
         const float x = p.x - origin.x, y = p.y - origin.y;
-        if (go.GetComponent<pin>() || go.GetComponent<Buttonlever>() || go.GetComponent<DoorBtn>() ||
-            go.GetComponent<Flyflower>() || go.GetComponent<Gravitation_button>()) {
+        if (go.GetComponent<Flyflower>()) {
+            // Just under its origin: the rider's feet stand on the origin and would take the press.
+            slots.push_back({go.name, tap(go, -0.1f)});
+            carrier = true;
+        } else if (go.GetComponent<pin>() || go.GetComponent<Buttonlever>() || go.GetComponent<DoorBtn>() ||
+                   go.GetComponent<Gravitation_button>()) {
             slots.push_back({go.name, tap(go)});
         } else if (auto* l = go.GetComponent<lever>()) {
             // Swiped as a player does, each way: a swipe towards where the platform already is does nothing.
@@ -151,6 +155,11 @@ bool Offers(const std::string& file, std::vector<Slot>& stars, std::vector<Slot>
             if (go.tag == Keysave::umbru || c->HaveUmbru) skill = true;
         }
     });
+    // A carrier takes whoever stands on it: the player walks onto it first.
+    if (carrier) {
+        slots.push_back({"step right", Json::array({{{"hold", "RightButton"}, {"seconds", 1.0}}})});
+        slots.push_back({"step left", Json::array({{{"hold", "LeftButton"}, {"seconds", 1.0}}})});
+    }
     if (figures.size() > 1)
         for (qe::GameObject* f : figures) slots.push_back({"select " + f->name, tap(*f)});
     if (skill) slots.push_back({"ActionButton", Json::array({{{"tap", "ActionButton"}}})});

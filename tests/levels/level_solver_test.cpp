@@ -116,7 +116,8 @@ TEST(LevelSolver, EveryKindOfObjectOffersItsAction) {
         {"levels/levers/wheel.json",
          {"WheelBridge clockwise, walk right", "WheelBridge anticlockwise, walk right"}},
         {"levels/portals/gravitation_button.json", {"GravitySwitch, walk right"}},
-        {"levels/portals/flyflower.json", {"Lotus, walk right"}},
+        {"levels/portals/flyflower.json",
+         {"Lotus, walk right", "step right, walk right", "step left, walk right"}},
         {"levels/enemies/spider_one.json", {"Spider, walk right"}},
     };
     qe::SetLogEcho(false);
