@@ -15,7 +15,7 @@
 #include "app/application.hpp"
 #include "platform/core/log.hpp"
 #include "platform/render/render_system.hpp"
-#include "play/level_replay.hpp"
+#include "levels/level_replay.hpp"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;

@@ -14,7 +14,7 @@
 
 #include "platform/core/log.hpp"
 #include "platform/time/time.hpp"
-#include "play/level_replay.hpp"
+#include "levels/level_replay.hpp"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <set>
 
-#include "play/level_contract.hpp"
+#include "levels/level_contract.hpp"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "levels/level_replay.hpp"
 #include "platform/core/log.hpp"
-#include "play/level_replay.hpp"
 
 namespace fs = std::filesystem;
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "platform/core/log.hpp"
-#include "play/level_replay.hpp"
+#include "levels/level_replay.hpp"
 
 namespace fs = std::filesystem;
 

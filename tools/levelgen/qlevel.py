@@ -13,18 +13,22 @@ under the HUD; nothing the player must see or touch may.
 import json
 import os
 
+REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+LEVELS = os.path.join(REPO, "assets", "levels")
+
+# One set of screen numbers for the scripts and `quillo-levels validate`: assets/level_screen.json.
+with open(os.path.join(REPO, "assets", "level_screen.json")) as _f:
+    _SCREEN = json.load(_f)
+
 PX = 192.0           # reference pixels per world unit (1920 / 10)
-ROOT_Y = 0.8         # where the hub places a level's root
-PLAY_X = (-2.7, 2.7)
-PLAY_Y = (-3.45, 1.9)       # below: walk and action buttons; above: star slots and portrait
-CORNER = (1.75, 1.55)       # |x| > 1.75 and y > 1.55: pause / skip / hint buttons
+ROOT_Y = _SCREEN["rootY"]                # where the hub places a level's root
+PLAY_X = tuple(_SCREEN["playX"])
+PLAY_Y = tuple(_SCREEN["playY"])         # below: walk and action buttons; above: star slots and portrait
+CORNER = tuple(_SCREEN["corner"])        # |x| > CORNER[0] and y > CORNER[1]: pause / skip / hint buttons
 
 ROCK = {"fillColor": "#ffffff", "outlineColor": "#5e3720", "outlineWidth": 0.08, "orderInLayer": 1,
         "fillSprite": "rock_tile"}
 ROCK_SHADED = dict(ROCK, fillColor="#cbbcb9")
-
-REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-LEVELS = os.path.join(REPO, "assets", "levels")
 
 
 def ref(x, y):

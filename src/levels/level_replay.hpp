@@ -50,6 +50,9 @@ public:
     // malformed.
     static bool ReadActions(const std::string& levelFile, const std::string& key, nlohmann::json& actions,
                             std::string& error);
+    // The actions with every wait ("wait" seconds, "frames") made `factor` times as long; a player who
+    // waits a little longer must still win.
+    static nlohmann::json Stretch(const nlohmann::json& actions, double factor);
 };
 
 }  // namespace quillo

@@ -1,7 +1,8 @@
-#include <gtest/gtest.h>
-#include <unistd.h>
+#include "levels/level_replay.hpp"
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdint>
@@ -10,14 +11,15 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/log.hpp"
-#include "play/level_replay.hpp"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
 
-std::string Level(const char* name) { return std::string(QUILLO_FIXTURES_DIR) + "/play/levels/" + name; }
+std::string Level(const char* name) {
+    return std::string(QUILLO_FIXTURES_DIR) + "/play/levels/" + name;
+}
 
 struct ReplayCase {
     const char* label;
@@ -54,7 +56,8 @@ TEST_P(LevelReplayTest, PlaysTheLevelInTheRealSceneAndReportsTheOutcome) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LevelReplayTest,
-    ::testing::Values(ReplayCase{"HoldRightWalksIntoTheTreasure", "replay_walk.json", "solution", true, false},
+    ::testing::Values(ReplayCase{"HoldRightWalksIntoTheTreasure", "replay_walk.json", "solution", true,
+                                 false},
                       ReplayCase{"StandingStillDecidesNothing", "replay_walk.json", "[]", false, false},
                       ReplayCase{"WalkingAwayDecidesNothing", "replay_walk.json",
                                  R"([{"hold": "LeftButton", "seconds": 0.3}])", false, false},
@@ -114,7 +117,8 @@ TEST(LevelReplay, ThumbnailWritesAPortraitPng) {
     ASSERT_TRUE(in);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(head.data()) + 1, 3), "PNG");
     auto be32 = [&](int at) {
-        return uint32_t(head[at]) << 24 | uint32_t(head[at + 1]) << 16 | uint32_t(head[at + 2]) << 8 | head[at + 3];
+        return uint32_t(head[at]) << 24 | uint32_t(head[at + 1]) << 16 | uint32_t(head[at + 2]) << 8 |
+               head[at + 3];
     };
     EXPECT_EQ(be32(16), 540u);
     EXPECT_EQ(be32(20), 960u);
@@ -124,18 +128,48 @@ TEST(LevelReplay, ThumbnailWritesAPortraitPng) {
 // A solution that does not win, or a wrong order that does not lose, fails the tool.
 TEST(LevelTool, ExitCodeSaysWhetherEverySolutionDidWhatItShould) {
     const std::string walk = Level("replay_walk.json"), lava = Level("replay_lava.json");
+    // It plays, but its gate slides into the star slots: validate refuses it.
+    const std::string gate = std::string(QUILLO_FIXTURES_DIR) + "/levels/screen/gate_into_hud.json";
     struct Case {
         std::string args;
         int code;
     };
-    for (const Case& c : {Case{"replay " + walk, 0}, Case{"replay " + walk + " " + lava, 1},
-                          Case{"replay --wrong-order " + lava, 0}, Case{"replay --wrong-order " + walk, 1},
-                          Case{"validate " + walk, 0}, Case{"replay", 2}}) {
+    const std::string sheet =
+        (fs::temp_directory_path() / ("quillo-tool-sheet-" + std::to_string(getpid()) + ".png")).string();
+    for (const Case& c :
+         {Case{"replay " + walk, 0}, Case{"replay " + walk + " " + lava, 1},
+          Case{"replay --wrong-order " + lava, 0}, Case{"replay --wrong-order " + walk, 1},
+          Case{"validate " + walk, 0}, Case{"replay", 2}, Case{"replay --stretch 1.2 " + walk, 0},
+          Case{"replay --stretch none " + walk, 2}, Case{"solve --checks-only " + walk, 0},
+          Case{"solve --checks-only " + walk + " " + lava, 1}, Case{"solve --max 0 " + walk, 2},
+          Case{"solve", 2}, Case{"sheet " + sheet + " " + walk, 0}, Case{"curve --from /nonexistent.json", 1},
+          Case{"validate " + gate, 1}}) {
         SCOPED_TRACE(c.args);
-        int status = std::system((std::string(QUILLO_LEVEL_TOOL) + " " + c.args + " >/dev/null 2>&1").c_str());
+        int status =
+            std::system((std::string(QUILLO_LEVEL_TOOL) + " " + c.args + " >/dev/null 2>&1").c_str());
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), c.code);
     }
+    fs::remove(sheet);
+}
+
+// solve --json feeds curve --from, which writes the difficulty table.
+TEST(LevelTool, TheCurveIsWrittenFromTheSolversReport) {
+    const fs::path dir = fs::temp_directory_path() / ("quillo-tool-curve-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const std::string tool = QUILLO_LEVEL_TOOL, quiet = " >/dev/null 2>&1";
+    ASSERT_EQ(std::system((tool + " solve --json " + (dir / "s.json").string() + " " +
+                           Level("replay_walk.json") + quiet)
+                              .c_str()),
+              0);
+    ASSERT_EQ(std::system((tool + " curve --from " + (dir / "s.json").string() + " --out " +
+                           (dir / "c.md").string() + quiet)
+                              .c_str()),
+              0);
+    std::ifstream in(dir / "c.md");
+    const std::string md((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(md.find("| replay_walk.json | replay_walk.json | 1/2 | 50 % |"), std::string::npos) << md;
+    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "play/level_contract.hpp"
+#include "levels/level_contract.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "play/level_contract.hpp"
+#include "levels/level_contract.hpp"
 
 #include <array>
 #include <cmath>
@@ -6,6 +6,7 @@
 #include <functional>
 #include <sstream>
 
+#include "levels/screen_contract.hpp"
 #include "platform/core/json_reader.hpp"
 #include "platform/core/world.hpp"
 #include "platform/resources/resources.hpp"
@@ -19,7 +20,9 @@ constexpr size_t kMaxStars = 3;
 // About 5.6 x 10 world units show on a 9:16 screen.
 constexpr float kVisibleHalfWidth = 2.8f, kVisibleHalfHeight = 5.0f;
 
-std::string At(const std::string& label, const qe::GameObject& go) { return label + ": object \"" + go.name + "\": "; }
+std::string At(const std::string& label, const qe::GameObject& go) {
+    return label + ": object \"" + go.name + "\": ";
+}
 
 void Walk(qe::GameObject& go, const std::function<void(qe::GameObject&)>& f) {
     f(go);
@@ -29,11 +32,13 @@ void Walk(qe::GameObject& go, const std::function<void(qe::GameObject&)>& f) {
 
 bool LevelContract::KnownTag(const std::string& tag) {
     static const std::array<const char*, 25> kTags = {
-        "Untagged",         Keysave::player,    Keysave::umbru,    Keysave::ground,        Keysave::lava,
-        Keysave::stone_hot, Keysave::stone,     Keysave::StoneBig, Keysave::treasure,      Keysave::jail,
-        Keysave::liquid,    Keysave::none,      Keysave::star,     Keysave::Enemy,         Keysave::bomb,
-        Keysave::boxStoneEnemy, Keysave::animEndWin, Keysave::animEndLose, Keysave::snail, Keysave::flower,
-        Keysave::lotus,     Keysave::water,     Keysave::Bubble,   "MainCamera",           "EditorOnly"};
+        "Untagged",          Keysave::player,      Keysave::umbru,  Keysave::ground,
+        Keysave::lava,       Keysave::stone_hot,   Keysave::stone,  Keysave::StoneBig,
+        Keysave::treasure,   Keysave::jail,        Keysave::liquid, Keysave::none,
+        Keysave::star,       Keysave::Enemy,       Keysave::bomb,   Keysave::boxStoneEnemy,
+        Keysave::animEndWin, Keysave::animEndLose, Keysave::snail,  Keysave::flower,
+        Keysave::lotus,      Keysave::water,       Keysave::Bubble, "MainCamera",
+        "EditorOnly"};
     for (const char* t : kTags)
         if (tag == t) return true;
     return false;
@@ -69,7 +74,8 @@ std::vector<std::string> LevelContract::Check(const nlohmann::json& doc, const s
             errors.push_back(At(label, *root) + "LevelManager lists " + std::to_string(lm->l_Star.size()) +
                              " stars (at most 3)");
         for (size_t i = 0; i < lm->l_Star.size(); ++i)
-            if (!lm->l_Star[i]) errors.push_back(At(label, *root) + "star " + std::to_string(i) + " of l_Star is empty");
+            if (!lm->l_Star[i])
+                errors.push_back(At(label, *root) + "star " + std::to_string(i) + " of l_Star is empty");
     }
     int heroes = 0, treasures = 0;
     const qe::Vec3 origin = root->transform().position();
@@ -79,8 +85,9 @@ std::vector<std::string> LevelContract::Check(const nlohmann::json& doc, const s
         const float x = p.x - origin.x, y = p.y - origin.y;
         if (!(std::fabs(x) <= kVisibleHalfWidth && std::fabs(y) <= kVisibleHalfHeight)) {
             std::ostringstream o;
-            o << At(label, go) << "at (" << x << ", " << y << "), outside the visible area (|x| <= "
-              << kVisibleHalfWidth << ", |y| <= " << kVisibleHalfHeight << " around the origin)";
+            o << At(label, go) << "at (" << x << ", " << y
+              << "), outside the visible area (|x| <= " << kVisibleHalfWidth
+              << ", |y| <= " << kVisibleHalfHeight << " around the origin)";
             errors.push_back(o.str());
         }
         if (go.tag == Keysave::player || go.tag == Keysave::umbru) ++heroes;
@@ -90,6 +97,7 @@ std::vector<std::string> LevelContract::Check(const nlohmann::json& doc, const s
     });
     if (heroes == 0) errors.push_back(label + ": no hero (an object tagged \"Player\")");
     if (treasures == 0) errors.push_back(label + ": no treasure (an object tagged \"Treasure\")");
+    for (std::string& e : ScreenContract::Check(*root, label)) errors.push_back(std::move(e));
     world.DestroyNow(root);
     world.EndAwakeBatch();
     world.ProcessDestroys();

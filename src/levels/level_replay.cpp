@@ -1,4 +1,4 @@
-#include "play/level_replay.hpp"
+#include "levels/level_replay.hpp"
 
 #include <SDL.h>
 #include <unistd.h>
@@ -22,6 +22,7 @@
 #include "platform/physics/physics_system.hpp"
 #include "platform/physics/rigidbody2d.hpp"
 #include "platform/resources/resources.hpp"
+#include "platform/services/ad_overlay.hpp"
 #include "platform/services/consent_form_overlay.hpp"
 #include "platform/services/network.hpp"
 #include "platform/time/random.hpp"
@@ -186,6 +187,8 @@ public:
     std::function<void()> afterFrame;
 
     bool Decided() const { return result.won || result.lost || !result.error.empty(); }
+    // The level may be decided before the first action (a figure landing on the chest or in lava).
+    void LookNow() { Look(); }
 
     void Frames(int n) {
         for (int i = 0; i < n && !Decided(); ++i) {
@@ -276,6 +279,10 @@ private:
     void Look() {
         CanvasManager* hub = CanvasManager::Instance;
         if (!hub) return Fail("the hub went away");
+        // An interstitial before the win popup (how soon depends on how long the run took): the player closes
+        // it once it lets them, and the win flow goes on.
+        for (qe::AdOverlay* ad : qe::FindObjectsOfType<qe::AdOverlay>())
+            if (ad->kind != "banner" && ad->closable) ad->PressClose();
         if (Active(hub->WinPopup)) {
             result.won = true;
             return;
@@ -317,6 +324,18 @@ bool LevelReplay::ReadActions(const std::string& levelFile, const std::string& k
     return true;
 }
 
+Json LevelReplay::Stretch(const Json& actions, double factor) {
+    if (!actions.is_array() || !(factor > 0)) return actions;
+    Json out = actions;
+    for (Json& a : out) {
+        if (!a.is_object()) continue;
+        if (a.contains("wait") && a["wait"].is_number()) a["wait"] = a["wait"].get<double>() * factor;
+        if (a.contains("frames") && a["frames"].is_number_integer())
+            a["frames"] = int(std::llround(a["frames"].get<double>() * factor));
+    }
+    return out;
+}
+
 ReplayResult LevelReplay::Run(const std::string& levelFile, const Json& actions,
                               const ReplayOptions& options) {
     ReplayResult out;
@@ -331,6 +350,7 @@ ReplayResult LevelReplay::Run(const std::string& levelFile, const Json& actions,
     if (!SpawnLevel(doc, levelFile, out.error)) return out;
     Player player;
     player.afterFrame = options.afterFrame;
+    player.LookNow();
     for (const Json& a : actions) {
         if (player.Decided()) break;
         player.Act(a);
