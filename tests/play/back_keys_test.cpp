@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+// The desktop keys through the game binary: arrows and Space play a level,
+// Escape (Android's back button) closes, pauses, goes back and asks before quitting.
+class BackKeys : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("quillo-backkeys-" + std::to_string(getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    // Runs one session; the report (null when there is none) and the exit code.
+    json Run(const json& script, const std::string& name, int& code) {
+        const fs::path s = dir_ / (name + ".json"), r = dir_ / (name + "-report.json");
+        std::ofstream(s) << script.dump();
+        const std::string cmd = std::string(QUILLO_BINARY) + " --headless --size 270x480 --data-dir " +
+                                (dir_ / "data").string() + " --script " + s.string() + " --report " +
+                                r.string() + " >/dev/null 2>&1";
+        const int status = std::system(cmd.c_str());
+        code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::ifstream in(r);
+        json report = json::parse(in, nullptr, false);
+        return report.is_discarded() ? json() : report;
+    }
+    static bool Logged(const json& report, const std::string& part) {
+        for (const json& l : report.value("log", json::array()))
+            if (l.is_string() && l.get<std::string>().find(part) != std::string::npos) return true;
+        return false;
+    }
+    static json Then(json a, const json& b) {
+        for (const json& s : b) a.push_back(s);
+        return a;
+    }
+    fs::path dir_;
+};
+
+// A fresh install in level 1, ready for input.
+const json kInLevelOne = json::parse(R"([{"until": {"scene": 3}, "timeout": 20},
+    {"until": {"active": "ConsentForm"}, "timeout": 5}, {"call": "ConsentFormOverlay.Accept"},
+    {"until": {"active": "CanvasManager"}, "timeout": 5}, {"wait": 0.5},
+    {"call": "CanvasManager.onplayGAME", "args": [0]}, {"wait": 1.6}])");
+
+TEST_F(BackKeys, LevelOneIsWonWithTheArrowKeysAndEscapeOpensAndClosesThePause) {
+    // The level's own solution, with the walk button's hold played on the arrow key.
+    json script = Then(kInLevelOne, json::parse(R"([
+        {"wait": 2.0},
+        {"key": "Escape"},
+        {"until": {"active": "PausePopup"}, "timeout": 1},
+        {"key": "Escape"},
+        {"wait": 0.3},
+        {"tap": "PinGate"}, {"wait": 0.6},
+        {"key": "Right", "seconds": 3.8},
+        {"until": {"active": "WinPopup"}, "timeout": 10}
+    ])"));
+    int code = 0;
+    json r = Run(script, "keys", code);
+    // Had the second Escape left the pause open, the frozen level could not have been won.
+    ASSERT_EQ(code, 0) << r.dump(1).substr(0, 4000);
+    EXPECT_EQ(r["prefs"]["Level"]["value"], 1) << "the win advanced the frontier";
+}
+
+TEST_F(BackKeys, EscapeDoesNothingUnderAPopupThatCannotBeClosedYet) {
+    // The win popup's end animation: back neither leaves it nor pauses the level under it.
+    json script = Then(kInLevelOne, json::parse(R"([
+        {"wait": 2.0}, {"tap": "PinGate"}, {"wait": 0.6},
+        {"key": "Right", "seconds": 3.8},
+        {"until": {"active": "WinPopup"}, "timeout": 10},
+        {"key": "Escape"}, {"wait": 0.2},
+        {"until": {"active": "WinPopup"}, "timeout": 0.02},
+        {"until": {"active": "MapButton"}, "timeout": 10},
+        {"key": "Escape"},
+        {"until": {"active": "SelectMap"}, "timeout": 3}
+    ])"));
+    int code = 0;
+    json r = Run(script, "win", code);
+    EXPECT_EQ(code, 0) << r.dump(1).substr(0, 4000);
+}
+
+// Escape on the quit question stays (the shop button can be tapped again), the
+// shop's Escape comes back, and the answer "Quit" ends the run normally.
+TEST_F(BackKeys, OnTheMapEscapeGoesHomeWhereItAsksBeforeQuitting) {
+    json script = Then(kInLevelOne, json::parse(R"([
+        {"wait": 2.0}, {"tap": "PinGate"}, {"wait": 0.6},
+        {"key": "Right", "seconds": 3.8},
+        {"until": {"active": "MapButton"}, "timeout": 15},
+        {"tap": "MapButton"},
+        {"until": {"active": "SelectMap"}, "timeout": 3}, {"wait": 1.5},
+        {"key": "Escape"},
+        {"until": {"scene": 1}, "timeout": 6}, {"wait": 1.0},
+        {"key": "Escape"},
+        {"until": {"active": "QuitDialog"}, "timeout": 1},
+        {"key": "Escape"},
+        {"wait": 0.2},
+        {"tap": "ShopButton"},
+        {"until": {"scene": 2}, "timeout": 6}, {"wait": 1.0},
+        {"key": "Escape"},
+        {"until": {"scene": 1}, "timeout": 6}, {"wait": 1.0},
+        {"key": "Escape"},
+        {"until": {"active": "QuitDialog"}, "timeout": 1},
+        {"tap": "LeaveButton"},
+        {"wait": 30}
+    ])"));
+    int code = 0;
+    json r = Run(script, "home", code);
+    ASSERT_EQ(code, 0) << r.dump(1).substr(0, 4000);
+    EXPECT_TRUE(Logged(r, "back: the player chose to quit"));
+    EXPECT_LT(r.value("seconds", 1e9), 60.0) << "the run ended at the player's answer, not after the wait";
+    EXPECT_EQ(r.value("scene", -1), 1);
+    EXPECT_EQ(r["prefs"]["Level"]["value"], 1) << "progress kept";
+}
+
+}  // namespace
