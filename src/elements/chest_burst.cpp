@@ -59,8 +59,8 @@ void ChestBurst::Update() {
         qe::Vec3 p = go->transform().position();
         go->transform().SetPosition({p.x + b.velocity.x * dt, p.y + b.velocity.y * dt, p.z});
         go->transform().SetLocalRotation(go->transform().localRotation() + b.spin * dt);
-        // Fade out over the last third of its life.
-        const float left = std::clamp((lifetime - b.age) / (lifetime / 3.0f), 0.0f, 1.0f);
+        // Fade out over the second half of its life.
+        const float left = std::clamp((lifetime - b.age) / (lifetime / 2.0f), 0.0f, 1.0f);
         if (auto* sr = go->GetComponent<qe::SpriteRenderer>()) sr->color.a = left;
         if (b.age >= lifetime) qe::Destroy(go);
     }

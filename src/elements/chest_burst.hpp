@@ -22,8 +22,8 @@ public:
     std::string sparkleSprite = "sparkle";
     int count = 12;  // every third one a sparkle
     float speed = 3.2f;
-    float gravity = 7.5f;
-    float lifetime = 1.1f;
+    float gravity = 6.0f;
+    float lifetime = 0.9f;
     int orderInLayer = 12;  // over the open chest and the liquids
 
     void Play();

@@ -23,12 +23,12 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    // Runs one session; the report (null when there is none) and the exit code.
+    // Runs one session of a player of its own; the report (null when there is none) and the exit code.
     json Run(const json& script, const std::string& name, int& code) {
         const fs::path s = dir_ / (name + ".json"), r = dir_ / (name + "-report.json");
         std::ofstream(s) << script.dump();
         const std::string cmd = std::string(QUILLO_BINARY) + " --headless --size 270x480 --data-dir " +
-                                (dir_ / "data").string() + " --script " + s.string() + " --report " +
+                                (dir_ / ("data-" + name)).string() + " --script " + s.string() + " --report " +
                                 r.string() + " >/dev/null 2>&1";
         const int status = std::system(cmd.c_str());
         code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -71,6 +71,20 @@ TEST_F(BackKeys, LevelOneIsWonWithTheArrowKeysAndEscapeOpensAndClosesThePause) {
     // Had the second Escape left the pause open, the frozen level could not have been won.
     ASSERT_EQ(code, 0) << r.dump(1).substr(0, 4000);
     EXPECT_EQ(r["prefs"]["Level"]["value"], 1) << "the win advanced the frontier";
+}
+
+// However the hero walks in (the walk button still held, or the arrow key),
+// the treasure opens and throws its coins before the win popup comes.
+TEST_F(BackKeys, TheHeroWalkingIntoTheTreasureOpensTheChest) {
+    for (const char* walk :
+         {R"({"hold": "RightButton", "seconds": 3.8})", R"({"key": "Right", "seconds": 3.8})"}) {
+        json script = Then(kInLevelOne,
+                           json::parse(std::string(R"([{"wait": 2.0}, {"tap": "PinGate"}, {"wait": 0.6},)") +
+                                       walk + R"(, {"until": {"active": "BurstCoin"}, "timeout": 3}])"));
+        int code = 0;
+        json r = Run(script, walk[2] == 'h' ? "chest-hold" : "chest-key", code);
+        EXPECT_EQ(code, 0) << walk << "\n" << r.value("error", "");
+    }
 }
 
 TEST_F(BackKeys, EscapeDoesNothingUnderAPopupThatCannotBeClosedYet) {

@@ -96,8 +96,10 @@ bool LiquidRenderer::BuildField(const std::vector<Vec2>& centres, float radiusPx
         t = t * t * (3 - 2 * t);
         Color px = color;
         if (shaded) {
+            // Whole rows, so a column along a soft side edge is as deep as its neighbours
+            // and the light line stays on the top.
             float& d = depth[i % size_t(w)];
-            d += t;
+            d += 1.0f;
             if (deepColor.a > 0) px = Mix(px, deepColor, std::min(1.0f, d / deepRows));
             // Full strength over the line's rows, fading out over the next one.
             if (surfaceColor.a > 0 && d <= lineRows + 1.0f)
