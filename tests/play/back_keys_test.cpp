@@ -28,8 +28,8 @@ protected:
         const fs::path s = dir_ / (name + ".json"), r = dir_ / (name + "-report.json");
         std::ofstream(s) << script.dump();
         const std::string cmd = std::string(QUILLO_BINARY) + " --headless --size 270x480 --data-dir " +
-                                (dir_ / ("data-" + name)).string() + " --script " + s.string() + " --report " +
-                                r.string() + " >/dev/null 2>&1";
+                                (dir_ / ("data-" + name)).string() + " --script " + s.string() +
+                                " --report " + r.string() + " >/dev/null 2>&1";
         const int status = std::system(cmd.c_str());
         code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         std::ifstream in(r);
@@ -85,6 +85,35 @@ TEST_F(BackKeys, TheHeroWalkingIntoTheTreasureOpensTheChest) {
         json r = Run(script, walk[2] == 'h' ? "chest-hold" : "chest-key", code);
         EXPECT_EQ(code, 0) << walk << "\n" << r.value("error", "");
     }
+}
+
+// The level's skip, hint and action buttons are dimmed (not interactable)
+// while they cannot act: the hint never in the first level nor while one
+// flies, the action button while the hero (whose action is the treasure's) is
+// controlled; skip whenever its video can be offered.
+TEST_F(BackKeys, TheHudButtonsAreDimmedWhileTheyCannotAct) {
+    json script = Then(kInLevelOne, json::parse(R"([
+        {"wait": 0.5},
+        {"inspect": "Button", "on": "HintButton"},
+        {"inspect": "Button", "on": "ActionButton"},
+        {"inspect": "Button", "on": "SkipButton"},
+        {"tap": "ButtonSkipToturial"}, {"wait": 0.3},
+        {"setPref": {"key": "LevelHere", "int": 1}}, {"frames": 2},
+        {"inspect": "Button", "on": "HintButton"},
+        {"tap": "HintButton"}, {"frames": 2},
+        {"inspect": "Button", "on": "HintButton"}
+    ])"));
+    int code = 0;
+    json r = Run(script, "hud", code);
+    ASSERT_EQ(code, 0) << r.value("error", "");
+    ASSERT_EQ(r["inspect"].size(), 5u);
+    auto interactable = [&](size_t i) { return r["inspect"][i]["fields"]["interactable"].get<bool>(); };
+    EXPECT_FALSE(interactable(0)) << "no hints in the first level";
+    EXPECT_FALSE(interactable(1)) << "the hero has no action of his own";
+    EXPECT_TRUE(interactable(2)) << "skip by video";
+    EXPECT_TRUE(interactable(3)) << "past the first level, with hints and stars left";
+    EXPECT_FALSE(interactable(4)) << "while the firefly flies";
+    EXPECT_EQ(r["prefs"]["totalHind"]["value"], 2) << "the one hint was spent";
 }
 
 TEST_F(BackKeys, EscapeDoesNothingUnderAPopupThatCannotBeClosedYet) {
