@@ -4,6 +4,8 @@
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 #include "platform/input/input_system.hpp"
+#include "platform/services/ad_overlay.hpp"
+#include "platform/ui/canvas.hpp"
 #include "play/back_close.hpp"
 #include "services/audio_manager.hpp"
 
@@ -23,6 +25,10 @@ void BackKey::Update() {
 }
 
 void BackKey::Back() {
+    // A full-screen ad or the consent form over the game is theirs to answer:
+    // back does nothing to the screen beneath (the banner lies below them).
+    for (qe::Canvas* c : qe::Canvas::RootCanvases())
+        if (c->sortingOrder > qe::AdOverlay::kBannerSortingOrder) return;
     if (BackClose* top = BackClose::Top()) {
         top->Close();
         return;

@@ -8,7 +8,8 @@ namespace quillo {
 // The back key of a screen (Escape on desktop, the back button on Android):
 // it presses the button of the shown BackClose on top (a popup's close, the
 // pause button of a level, a screen's way back); with none shown, it opens
-// `quitDialog`, which asks before the app ends.
+// `quitDialog`, which asks before the app ends. Over a full-screen ad or the
+// consent form it does nothing.
 class BackKey final : public qe::Component {
 public:
     qe::Ref<qe::GameObject> quitDialog;

@@ -48,6 +48,24 @@ protected:
     fs::path dir_;
 };
 
+// Under the consent form of a fresh install, back pauses nothing: the level
+// below keeps running and is won.
+TEST_F(BackKeys, EscapeLeavesTheConsentFormToThePlayer) {
+    json script = json::parse(R"([{"until": {"scene": 3}, "timeout": 20},
+        {"until": {"active": "ConsentForm"}, "timeout": 5},
+        {"key": "Escape"}, {"wait": 0.3},
+        {"until": {"active": "ConsentForm"}, "timeout": 0.02},
+        {"call": "ConsentFormOverlay.Accept"},
+        {"until": {"active": "CanvasManager"}, "timeout": 5}, {"wait": 0.5},
+        {"call": "CanvasManager.onplayGAME", "args": [0]}, {"wait": 1.6},
+        {"wait": 2.0}, {"tap": "PinGate"}, {"wait": 0.6},
+        {"key": "Right", "seconds": 3.8},
+        {"until": {"active": "WinPopup"}, "timeout": 10}])");
+    int code = 0;
+    json r = Run(script, "consent", code);
+    EXPECT_EQ(code, 0) << r.value("error", "");
+}
+
 // A fresh install in level 1, ready for input.
 const json kInLevelOne = json::parse(R"([{"until": {"scene": 3}, "timeout": 20},
     {"until": {"active": "ConsentForm"}, "timeout": 5}, {"call": "ConsentFormOverlay.Accept"},
