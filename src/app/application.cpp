@@ -222,6 +222,7 @@ void Application::Iterate() {
         lastTicks_ = now;
     }
     qe::World::Get().Step(dt);
+    if (qe::World::Get().quitRequested()) quitRequested_ = true;
     // Nobody sees a headless frame: a screenshot or pixel read draws it on demand.
     if (render_ && (!headless_ || drawEveryFrame_)) render_->Render();
 }

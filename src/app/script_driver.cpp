@@ -12,6 +12,7 @@
 #include "platform/core/scene_manager.hpp"
 #include "platform/core/type_registry.hpp"
 #include "platform/core/world.hpp"
+#include "platform/input/input_system.hpp"
 #include "platform/prefs/prefs.hpp"
 #include "platform/time/clock.hpp"
 #include "platform/time/time.hpp"
@@ -158,6 +159,17 @@ bool ScriptDriver::RunStep(Application& app, const Json& s) {
         if (!c) return Fail("no active " + type + (on.empty() ? "" : " on \"" + on + "\""));
         std::string err;
         if (!qe::TypeRegistry::Call(*c, op, s.value("args", Json::array()), err)) return Fail(name + ": " + err);
+    } else if (s.contains("key")) {
+        // A key press held for "seconds" (one frame by default), then released.
+        const Json& k = s["key"];
+        const SDL_Keycode code = k.is_string() ? SDL_GetKeyFromName(k.get<std::string>().c_str()) : SDLK_UNKNOWN;
+        if (code == SDLK_UNKNOWN) return Fail("key takes a key name such as \"Escape\", \"Left\" or \"Space\"");
+        qe::InputSystem* in = qe::InputSystem::Instance();
+        if (!in) return Fail("key input is not available");
+        in->InjectKeyDown(code);
+        Frames(app, std::max(1, FramesFor(s.value("seconds", 0.0))));
+        in->InjectKeyUp(code);
+        Frames(app, 1);
     } else if (s.contains("tap") || s.contains("tapAt")) {
         auto p = PointOf(s.contains("tap") ? s["tap"] : s["tapAt"]);
         if (!p) return false;

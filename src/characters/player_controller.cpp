@@ -75,9 +75,12 @@ void PlayerController::Skill() {
 
 void PlayerController::Win() {
     qe::Prefs::SetInt(Keysave::playing, 0);
-    if (CanvasManager* hub = CanvasManager::Instance) hub->WinUI(true);
+    // Out of play before the win popup hides the walk buttons: a button held
+    // into the treasure is released by that, and its release must not stop
+    // the treasure action ("skill", which opens the chest) with "idle".
     Alive = false;
     if (ControllGameplay* cg = ControllGameplay::Instance) cg->setStop();
+    if (CanvasManager* hub = CanvasManager::Instance) hub->WinUI(true);
 }
 
 // One heart per level however many deaths reach the hero (a lava "die"

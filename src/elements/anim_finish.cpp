@@ -1,5 +1,6 @@
 #include "elements/anim_finish.hpp"
 
+#include "elements/chest_burst.hpp"
 #include "platform/anim/skeleton_animation.hpp"
 #include "platform/physics/collision2d.hpp"
 #include "progress/keysave.hpp"
@@ -55,6 +56,7 @@ void AnimFinish::Start() {
 void AnimFinish::Open() {
     if (setChest) PlayGameSound(&AudioManager::soundOpenChest);
     if (qe::SkeletonAnimation* s = sa.Get(); s && s->state()) s->state()->SetAnimation(0, "open", false);
+    if (ChestBurst* burst = gameObject().GetComponent<ChestBurst>()) burst->Play();
 }
 
 void AnimFinish::OnCollisionEnter2D(qe::Collision2D& c) {

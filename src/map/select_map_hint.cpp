@@ -1,5 +1,6 @@
 #include "map/select_map_hint.hpp"
 
+#include "elements/star.hpp"
 #include "platform/core/world.hpp"
 #include "platform/physics/circle_collider2d.hpp"
 #include "platform/prefs/prefs.hpp"
@@ -40,6 +41,16 @@ LevelManager* SelectMapHint::CurrentLevel() {
     LevelManager* running = qe::FindObjectOfType<LevelManager>();
     if (running && running != _LevelManager.Get()) SetLevel(running);
     return _LevelManager.Get();
+}
+
+bool SelectMapHint::CanHint() {
+    if (!setHind || qe::Prefs::GetInt(Keysave::totalHind, 0) <= 0) return false;
+    if (qe::Prefs::GetInt(Keysave::LevelHere, 0) == 0) return false;
+    LevelManager* level = CurrentLevel();
+    if (!level) return false;
+    for (auto& ref : level->l_Star)
+        if (star* s = ref.Get(); s && s->isActiveAndEnabled() && !s->setClick) return true;
+    return false;
 }
 
 void SelectMapHint::hind() {

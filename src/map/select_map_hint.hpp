@@ -26,6 +26,9 @@ public:
 
     // The hint button.
     void hind();
+    // Whether the hint button would act now (hints owned, past the first
+    // level, none flying, a star left to show): its look follows this.
+    bool CanHint();
     // A level has started: a hint is allowed while it has an uncollected star.
     void SetLevel(LevelManager* level);
     // The star the firefly rests on has been collected or revealed.

@@ -1,12 +1,17 @@
 #include "elements/treasure.hpp"
 
+#include "elements/anim_finish.hpp"
+#include "elements/chest_burst.hpp"
 #include "liquids_fixture.hpp"
+#include "platform/anim/skeleton_animation.hpp"
+#include "platform/anim/track_entry.hpp"
 #include "platform/physics/circle_collider2d.hpp"
 #include "platform/physics/rigidbody2d.hpp"
 #include "platform/services/network.hpp"
 #include "platform/time/clock.hpp"
 #include "play/canvas_manager.hpp"
 #include "play/controll_gameplay.hpp"
+#include "play/dynamic_call.hpp"
 #include "play/parent_in_game.hpp"
 
 using quillo::CanvasManager;
@@ -87,6 +92,49 @@ TEST_F(TreasureTest, OnlyLavaBurnsIt) {
     EXPECT_EQ(qe::Prefs::GetInt("Heath"), 3);
     EXPECT_EQ(qe::Prefs::GetInt("Playing"), 1);
     EXPECT_FALSE(losePopup->activeSelf());
+}
+
+TEST_F(TreasureTest, TheHeroReachingItOpensTheChestAndThrowsCoinsThatFadeAway) {
+    qe::GameObject* treasure = Spawn("Treasure", {0, 0});
+    qe::GameObject* chest = Child(treasure, "Chest");
+    ASSERT_NE(chest, nullptr);
+    auto* finish = chest->GetComponent<quillo::AnimFinish>();
+    auto* skel = chest->GetComponent<qe::SkeletonAnimation>();
+    auto* burst = chest->GetComponent<quillo::ChestBurst>();
+    ASSERT_TRUE(finish && skel && burst) << "the shipped treasure is the animated chest";
+    Frames(2);
+    auto playing = [&] {
+        qe::TrackEntry* e = skel->state() ? skel->state()->GetCurrent(0) : nullptr;
+        return e ? e->animationName() : std::string();
+    };
+    EXPECT_EQ(playing(), "close");
+    EXPECT_EQ(burst->alive(), 0);
+
+    // What the hero's treasure action calls once its "skill" ends.
+    ASSERT_TRUE(quillo::CallIfPresent("AnimFinish", "Open"));
+    Frames(1);
+    EXPECT_EQ(playing(), "open");
+    ASSERT_GT(burst->alive(), 0);
+    int coins = 0;
+    float highest = -10;
+    for (auto& go : qe::World::Get().objects())
+        if (go->activeInHierarchy() && (go->name == "BurstCoin" || go->name == "BurstSparkle")) {
+            ++coins;
+            highest = std::max(highest, go->transform().position().y);
+        }
+    EXPECT_EQ(coins, burst->alive());
+    Seconds(0.3);
+    float later = -10;
+    for (auto& go : qe::World::Get().objects())
+        if (go->activeInHierarchy() && go->name == "BurstCoin")
+            later = std::max(later, go->transform().position().y);
+    EXPECT_GT(later, highest + 0.2f) << "thrown up out of the chest";
+
+    Seconds(1.5);
+    EXPECT_EQ(playing(), "idle") << "open, then idles open";
+    EXPECT_EQ(burst->alive(), 0);
+    for (auto& go : qe::World::Get().objects())
+        EXPECT_TRUE(go->IsDestroyed() || go->name.rfind("Burst", 0) != 0) << go->name << " left behind";
 }
 
 }  // namespace

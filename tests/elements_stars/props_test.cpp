@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "elements/anim_finish.hpp"
 #include "elements/anim_name.hpp"
@@ -14,6 +15,8 @@
 #include "platform/core/world.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/render_queue.hpp"
+#include "platform/render/shape_renderer.hpp"
+#include "platform/render/sprite_renderer.hpp"
 #include "platform/resources/resources.hpp"
 #include "platform/time/time.hpp"
 
@@ -162,6 +165,24 @@ TEST_F(PropsTest, ThePrefabsOfTheseElementsLoad) {
     for (const auto& slot : chest->DefaultSkin()->attachments)
         for (const auto& [name, a] : slot)
             EXPECT_TRUE(fs::exists(fs::path(QUILLO_ASSETS_DIR) / "art" / "kit" / (a.region + ".svg"))) << a.region;
+}
+
+// A gate pin is drawn by its picture alone: a placeholder shape left under it
+// showed past the picture's edge as a grey-blue half-disc riding with the pin.
+TEST_F(PropsTest, TheGatePinDrawsOnlyItsPicture) {
+    qe::SetAssetRoot(QUILLO_ASSETS_DIR);
+    qe::Resources::ClearCache();
+    qe::GameObject* gate = qe::Resources::Instantiate("Prefabs/PinPush");
+    ASSERT_NE(gate, nullptr) << qe::Resources::LastError();
+    int shapes = 0, pictures = 0;
+    std::function<void(qe::Transform&)> walk = [&](qe::Transform& t) {
+        shapes += int(t.gameObject().GetComponents<qe::ShapeRenderer>().size());
+        pictures += int(t.gameObject().GetComponents<qe::SpriteRenderer>().size());
+        for (qe::Transform* c : t.children()) walk(*c);
+    };
+    walk(gate->transform());
+    EXPECT_EQ(shapes, 0);
+    EXPECT_EQ(pictures, 1);
 }
 
 }  // namespace

@@ -158,6 +158,34 @@ TEST_F(RenderTest, SpriteFollowsRotationScaleAndFlip) {
     EXPECT_TRUE(ColorNear(At(render, {1.5f, 0}), kBlack));
 }
 
+// A quarter-turned sprite keeps its picture turned at every scale, also where
+// its corners land exactly on pixel columns (the software renderer would
+// otherwise copy it as an unturned rectangle).
+TEST_F(RenderTest, QuarterTurnedSpriteStaysTurnedAtEveryScale) {
+    LoadTwoColourAtlas();
+    SpriteRenderer* sr = MakeSprite("duo", "duo", {0, 0, 0});  // 2x1 units: red left, green right
+    sr->transform().SetLocalRotation(90);                      // red end down
+    struct Case {
+        float size;
+        Vec2 at;
+    };
+    const Case cases[] = {{5, {0, 0}},
+                          {5 * 960.0f / 720.0f, {0, 0}},
+                          {5 * 960.0f / 900.0f, {0, 0}},
+                          {5 * 960.0f / 900.0f, {-0.72f, 0}},
+                          {6.25f, {0.2f, 0}},
+                          {2.5f, {0, 0}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        camera->orthographicSize = c.size;
+        sr->transform().SetLocalPosition({c.at.x, c.at.y, 0});
+        render.Render();
+        EXPECT_TRUE(ColorNear(At(render, {c.at.x, c.at.y - 0.6f}), kRed));
+        EXPECT_TRUE(ColorNear(At(render, {c.at.x, c.at.y + 0.6f}), kGreen));
+        EXPECT_TRUE(ColorNear(At(render, {c.at.x + 0.6f, c.at.y}), kBlack)) << "only half a unit wide";
+    }
+}
+
 TEST_F(RenderTest, SortingDecidesWhatIsOnTop) {
     LoadTwoColourAtlas();
     Settings::SetForTest({{"render", {{"sortingLayers", {"Background", "Default", "Front"}}}}});

@@ -7,6 +7,8 @@
 #include "platform/prefs/prefs.hpp"
 #include "platform/time/time.hpp"
 #include "platform/ui/action_list.hpp"
+#include "platform/ui/button.hpp"
+#include "play/refused_tap.hpp"
 #include "services/audio_manager.hpp"
 #include "services/ripple_button.hpp"
 
@@ -90,6 +92,21 @@ TEST_F(AudioManagerTest, CharacterSoundsAndLoops) {
     am->muteAudioWheel(true);  // no wheel source: nothing happens
     am->muteAudioLever(false);
     EXPECT_TRUE(am->audioLever->mute);
+}
+
+// A dimmed HUD button answers a tap with the refusal sound; one that can act stays quiet.
+TEST_F(AudioManagerTest, RefusedTapSoundsOnlyWhileItsButtonCannotAct) {
+    AudioManager* am = Make();
+    am->soundBtnBuyError = "click";
+    qe::GameObject* go = qe::GameObject::Create("HintButton");
+    auto* button = go->AddComponent<qe::Button>();
+    auto* refusal = go->AddComponent<RefusedTap>();
+    qe::PointerEventData tap;
+    refusal->OnPointerClick(tap);
+    EXPECT_TRUE(am->audioSource->oneShotChannels().empty()) << "the button acts; no refusal";
+    button->SetInteractable(false);
+    refusal->OnPointerClick(tap);
+    EXPECT_EQ(am->audioSource->oneShotChannels().size(), 1u);
 }
 
 TEST_F(AudioManagerTest, ASecondManagerRemovesItself) {

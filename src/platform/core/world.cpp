@@ -412,6 +412,7 @@ void World::Reset() {
     scheduled_.clear();
     batchObjects_.clear();
     awakeBatch_ = 0;
+    quitRequested_ = false;
     gFixedAccumulator = 0;
     sceneIndex_ = 0;
     for (auto* s : systems_) s->OnReset();

@@ -67,6 +67,10 @@ public:
 
     void BroadcastApplicationPause(bool paused);
     void BroadcastApplicationQuit();
+    // The game asks the host to end the run (the player confirmed quitting);
+    // the host quits normally, saving, at the end of the frame.
+    void RequestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
 
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
     template <class F>
@@ -104,6 +108,7 @@ private:
     void MarkDestroyed(GameObject& go);
     void Compact();
 
+    bool quitRequested_ = false;
     struct PendingDestroy {
         Ref<GameObject> obj;
         Ref<Component> comp;

@@ -32,6 +32,8 @@ void InputSystem::OnReset() {
     hover_.Reset();
     data_ = {};
     keysDown_.clear();
+    keysUp_.clear();
+    keysHeld_.clear();
     pressFilter_ = nullptr;
 }
 
@@ -45,8 +47,25 @@ bool InputSystem::GetKeyDown(SDL_Keycode key) {
     return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
 
+bool InputSystem::GetKey(SDL_Keycode key) {
+    if (!instance_) return false;
+    const auto& keys = instance_->keysHeld_;
+    return std::find(keys.begin(), keys.end(), key) != keys.end();
+}
+
+bool InputSystem::GetKeyUp(SDL_Keycode key) {
+    if (!instance_) return false;
+    const auto& keys = instance_->keysUp_;
+    return std::find(keys.begin(), keys.end(), key) != keys.end();
+}
+
 void InputSystem::InjectKeyDown(SDL_Keycode key) {
     keysDown_.push_back(key);
+    if (std::find(keysHeld_.begin(), keysHeld_.end(), key) == keysHeld_.end()) keysHeld_.push_back(key);
+}
+
+void InputSystem::InjectKeyUp(SDL_Keycode key) {
+    if (std::erase(keysHeld_, key) > 0) keysUp_.push_back(key);
 }
 
 // ---- SDL events ----
@@ -57,8 +76,16 @@ bool InputSystem::HandleEvent(const SDL_Event& e) {
     auto toPixels = [rs](float x, float y) { return rs ? rs->WindowToPixels({x, y}) : Vec2{x, y}; };
     switch (e.type) {
         case SDL_KEYDOWN:
-            if (!e.key.repeat) keysDown_.push_back(e.key.keysym.sym);
+            if (!e.key.repeat) InjectKeyDown(e.key.keysym.sym);
             return false;  // others may use keys too
+        case SDL_KEYUP:
+            InjectKeyUp(e.key.keysym.sym);
+            return false;
+        case SDL_WINDOWEVENT:
+            // Keys released while the window was away never send their release: let go of them all.
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                while (!keysHeld_.empty()) InjectKeyUp(keysHeld_.back());
+            return false;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which == SDL_TOUCH_MOUSEID) return false;  // touch comes as finger events
             if (!pressed_) Down(toPixels(float(e.button.x), float(e.button.y)), e.button.button - 1, -1);

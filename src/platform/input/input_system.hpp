@@ -59,7 +59,12 @@ public:
 
     // Keys pressed this frame (no auto-repeat), for desktop shortcuts.
     static bool GetKeyDown(SDL_Keycode key);
+    // Keys held now, and keys released this frame.
+    static bool GetKey(SDL_Keycode key);
+    static bool GetKeyUp(SDL_Keycode key);
+    // Headless driver: a press (held until released) and a release.
     void InjectKeyDown(SDL_Keycode key);
+    void InjectKeyUp(SDL_Keycode key);
 
     // While set, a press whose target it refuses reaches nothing (a tutorial
     // step that lets only its own target be pressed). Empty: every press passes.
@@ -72,7 +77,10 @@ public:
     bool enabled = true;
 
     void OnReset() override;
-    void EndOfFrame() override { keysDown_.clear(); }
+    void EndOfFrame() override {
+        keysDown_.clear();
+        keysUp_.clear();
+    }
 
 private:
     void Down(Vec2 p, int button, int pointerId);
@@ -87,6 +95,8 @@ private:
     IWorldPicker* picker_ = nullptr;
     PointerEventData data_;
     std::vector<SDL_Keycode> keysDown_;
+    std::vector<SDL_Keycode> keysUp_;
+    std::vector<SDL_Keycode> keysHeld_;
     static inline std::function<bool(GameObject&)> pressFilter_;
     bool pressed_ = false;
     bool dragging_ = false;

@@ -11,6 +11,7 @@ QE_REGISTER_COMPONENT(Camera, "Camera");
 
 void Camera::Describe(Describer<Camera>& d) {
     d.Field("orthographicSize", &Camera::orthographicSize);
+    d.Field("fitWidth", &Camera::fitWidth);
     d.Field("backgroundColor", &Camera::backgroundColor);
 }
 
@@ -33,9 +34,16 @@ Camera* Camera::main() {
     return cams.empty() ? nullptr : cams.front();
 }
 
-float Camera::PixelsPerUnit(Vec2 screenSize) const {
+float Camera::HalfHeight(Vec2 screenSize) const {
     float size = orthographicSize > 1e-4f ? orthographicSize : 1e-4f;
-    return screenSize.y / (2.0f * size);
+    // A bad width (negative, NaN, absurd) is ignored rather than blowing up the view.
+    if (fitWidth > 0 && fitWidth < 1e4f && screenSize.x > 0 && screenSize.y > 0)
+        size = std::max(size, 0.5f * fitWidth * screenSize.y / screenSize.x);
+    return size;
+}
+
+float Camera::PixelsPerUnit(Vec2 screenSize) const {
+    return screenSize.y / (2.0f * HalfHeight(screenSize));
 }
 
 Vec2 Camera::ViewSize(Vec2 screenSize) const {

@@ -9,10 +9,14 @@ namespace qe {
 
 // Orthographic 2D camera: orthographicSize is half the visible height in
 // world units; it looks at its transform's x, y (rotation is not applied).
-// Screen points are pixels from the top left, y down.
+// Screen points are pixels from the top left, y down. With fitWidth set, a
+// screen narrower than fitWidth : 2 * orthographicSize shows more height
+// instead, so that width stays fully in view on every phone shape; wider
+// screens keep the height and show more at the sides.
 class Camera final : public Component {
   public:
     float orthographicSize = 5.0f;
+    float fitWidth = 0.0f;
     Color backgroundColor{0.12f, 0.14f, 0.2f, 1.0f};
 
     Vec2 ScreenToWorld(Vec2 screen) const;
@@ -20,6 +24,8 @@ class Camera final : public Component {
     Vec2 ScreenToWorld(Vec2 screen, Vec2 screenSize) const;
     Vec2 WorldToScreen(Vec2 world, Vec2 screenSize) const;
     float PixelsPerUnit(Vec2 screenSize) const;
+    // Half the visible height for a screen size (orthographicSize, or more to fit fitWidth).
+    float HalfHeight(Vec2 screenSize) const;
     // Visible world width and height.
     Vec2 ViewSize(Vec2 screenSize) const;
 

@@ -13,6 +13,12 @@ namespace qe {
 
 QE_REGISTER_COMPONENT(LiquidRenderer, "LiquidRenderer");
 
+namespace {
+Color Mix(Color a, Color b, float t) {
+    return {Lerp(a.r, b.r, t), Lerp(a.g, b.g, t), Lerp(a.b, b.b, t), Lerp(a.a, b.a, t)};
+}
+}  // namespace
+
 void LiquidRenderer::Describe(Describer<LiquidRenderer>& d) {
     d.Base("WorldRenderer");
     d.Field("kind", &LiquidRenderer::kind);
@@ -21,6 +27,10 @@ void LiquidRenderer::Describe(Describer<LiquidRenderer>& d) {
     d.Field("threshold", &LiquidRenderer::threshold);
     d.Field("edgeSoftness", &LiquidRenderer::edgeSoftness);
     d.Field("resolutionScale", &LiquidRenderer::resolutionScale);
+    d.Field("surfaceColor", &LiquidRenderer::surfaceColor);
+    d.Field("surfaceWidth", &LiquidRenderer::surfaceWidth);
+    d.Field("deepColor", &LiquidRenderer::deepColor);
+    d.Field("deepDepth", &LiquidRenderer::deepDepth);
 }
 
 void LiquidRenderer::OnDestroy() {
@@ -68,14 +78,37 @@ bool LiquidRenderer::BuildField(const std::vector<Vec2>& centres, float radiusPx
     SDL_Color c = ToSdl(color);
     const float lo = threshold - edgeSoftness, hi = threshold + edgeSoftness;
     rgba.assign(field.size(), 0u);
+    // Field pixels per world unit, for the shading's sizes.
+    const float fpu = influenceRadius > 1e-4f ? r / influenceRadius : 0.0f;
+    const bool shaded = surfaceColor.a > 0 || deepColor.a > 0;
+    const float lineRows = std::max(1.0f, surfaceWidth * fpu);
+    const float deepRows = std::max(1.0f, deepDepth * fpu);
+    // Rows each column has been inside the liquid, counting down from its surface.
+    std::vector<float>& depth = depth_;
+    if (shaded) depth.assign(size_t(w), 0.0f);
     for (size_t i = 0; i < field.size(); ++i) {
         float f = field[i];
-        if (f <= lo) continue;
+        if (f <= lo) {
+            if (shaded) depth[i % size_t(w)] = 0;
+            continue;
+        }
         float t = hi > lo ? std::clamp((f - lo) / (hi - lo), 0.0f, 1.0f) : (f >= threshold ? 1.0f : 0.0f);
         t = t * t * (3 - 2 * t);
-        Uint8 a = Uint8(float(c.a) * t + 0.5f);
+        Color px = color;
+        if (shaded) {
+            // Whole rows, so a column along a soft side edge is as deep as its neighbours
+            // and the light line stays on the top.
+            float& d = depth[i % size_t(w)];
+            d += 1.0f;
+            if (deepColor.a > 0) px = Mix(px, deepColor, std::min(1.0f, d / deepRows));
+            // Full strength over the line's rows, fading out over the next one.
+            if (surfaceColor.a > 0 && d <= lineRows + 1.0f)
+                px = Mix(px, surfaceColor, std::clamp(lineRows + 1.0f - d, 0.0f, 1.0f));
+        }
+        const SDL_Color sc = shaded ? ToSdl(px) : c;
+        Uint8 a = Uint8(float(sc.a) * t + 0.5f);
         // SDL_PIXELFORMAT_ABGR8888 packs R in the low byte.
-        rgba[i] = Uint32(c.r) | (Uint32(c.g) << 8) | (Uint32(c.b) << 16) | (Uint32(a) << 24);
+        rgba[i] = Uint32(sc.r) | (Uint32(sc.g) << 8) | (Uint32(sc.b) << 16) | (Uint32(a) << 24);
     }
     outW = w;
     outH = h;

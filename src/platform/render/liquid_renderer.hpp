@@ -20,6 +20,12 @@ public:
     float threshold = 0.45f;        // field level of the surface
     float edgeSoftness = 0.08f;     // field range blended across the edge
     float resolutionScale = 0.5f;   // field pixels per screen pixel, at most
+    // Shading down from the surface (alpha 0 leaves it out): a lighter line
+    // along the top, and the colour turning towards deepColor with depth.
+    Color surfaceColor{1, 1, 1, 0};
+    float surfaceWidth = 0.05f;  // world units
+    Color deepColor{0, 0, 0, 0};
+    float deepDepth = 1.0f;  // world units to reach deepColor
     // A droplet's falloff spans at most this many field pixels: on large
     // screens the field gets coarser instead of costlier, and looks the same
     // (the thresholded edge is smoothed when the texture is scaled up).
@@ -42,6 +48,7 @@ private:
     int texW_ = 0, texH_ = 0;
     uint64_t generation_ = 0;
     mutable std::vector<float> field_;  // scratch of BuildField
+    mutable std::vector<float> depth_;  // scratch of the shading
     std::vector<uint32_t> pixels_;
 };
 

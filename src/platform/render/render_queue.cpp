@@ -86,7 +86,19 @@ void RenderQueue::Quad(SortKey key, const AtlasRegion& region, const std::array<
     s.Uvs(u0, v0, u1, v1);
     const Vec2 uvs[4] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
     static const int idx[6] = {0, 1, 2, 0, 2, 3};
+    const size_t first = vertices_.size();
     Triangles(key, region.texture, corners.data(), uvs, 4, idx, 6, color);
+    // SDL's software renderer copies a textured quad whose corners line up
+    // exactly with the axes as a plain rectangle, ignoring a quarter turn in
+    // its texture coordinates (a gate pin stood up at 90 degrees came out as
+    // a stretched block at some screen sizes). A hundredth of a pixel off the
+    // axes keeps it on the triangle path, which maps the texture right.
+    if (vertices_.size() == first + 4) {
+        SDL_Vertex& v = vertices_[first];
+        if (v.position.x == vertices_[first + 1].position.x ||
+            v.position.x == vertices_[first + 3].position.x)
+            v.position.x += 0.01f;
+    }
 }
 
 bool RenderQueue::Quad(SortKey key, std::string_view regionName, const std::array<Vec2, 4>& corners,

@@ -49,6 +49,8 @@ bool RenderSystem::Init(bool headless, int width, int height, const std::string&
     }
     headless_ = headless;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // Android's back button arrives as a key (SDLK_AC_BACK) instead of closing the app.
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     if (headless) {
         initedEvents_ = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
         surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);

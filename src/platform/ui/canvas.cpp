@@ -53,7 +53,9 @@ void Canvas::OnDisable() {
 
 void Canvas::ComputeRoot(Vec2 screen, Vec2 ref, float match, bool letterbox, SDL_FRect& root, float& scale) {
     if (ref.x <= 0 || ref.y <= 0) ref = {1080, 1920};
-    if (letterbox && screen.x > screen.y) {
+    // Wider than the reference (landscape windows, tablets): a centred column
+    // of the reference aspect, so a layout made for phones keeps its shape.
+    if (letterbox && screen.x * ref.y > screen.y * ref.x * 1.001f) {
         scale = screen.y / ref.y;
         float w = ref.x * scale;
         root = {(screen.x - w) * 0.5f, 0, w, screen.y};

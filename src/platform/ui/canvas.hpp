@@ -17,8 +17,8 @@ class RenderSystem;
 // A screen-space overlay canvas. Its object's RectTransform fills the
 // canvas, which is scaled from the reference resolution: by width and height
 // mixed logarithmically by matchWidthOrHeight (0 width, 1 height), or, for
-// non-portrait windows with letterbox on, fitted by height into a centred
-// column of the reference aspect. Canvases draw in sortingOrder, and their
+// windows wider than the reference aspect with letterbox on, fitted by height
+// into a centred column of the reference aspect. Canvases draw in sortingOrder, and their
 // elements in hierarchy order (children over parents, later siblings on top).
 class Canvas final : public Component {
   public:
