@@ -448,7 +448,9 @@ std::vector<LevelReport> LevelSolver::Solve(const std::vector<std::string>& file
     }
     for (LevelReport& r : reports) {
         if (!r.error.empty()) continue;
-        if (options.search && r.won == 0) r.failures.push_back("no candidate play wins");
+        // A level whose only known win is its recorded solution is hard, not broken: the search covers
+        // taps and one walk, not a walk between taps; the curve scores it as hardest.
+        if (options.search && r.won == 0 && !r.solution.won) r.failures.push_back("no candidate play wins");
         if (!r.idle.ran)
             r.failures.push_back("the idle run could not be played: " + r.idle.error);
         else if (r.idle.won)

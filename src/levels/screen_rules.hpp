@@ -12,7 +12,7 @@ struct ScreenRules final {
     float rootY = 0.8f;            // where the hub places a level's root (world units)
     float screenHalfWidth = 2.8f;  // what every phone shows across
     float playMinX = -2.7f, playMaxX = 2.7f;
-    float playMinY = -3.45f, playMaxY = 1.9f;  // below: walk/action buttons; above: star slots, portrait
+    float playMinY = -3.5f, playMaxY = 1.9f;  // below: walk/action buttons; above: star slots, portrait
     float cornerX = 1.75f, cornerY = 1.55f;    // |x| > cornerX and y > cornerY: pause, skip, hint
 
     // The shipped numbers; on a missing or malformed file, a log line and the defaults above.

@@ -4,7 +4,7 @@
 #include <set>
 
 #include "fixture_levels.hpp"
-#include "play/level_contract.hpp"
+#include "levels/level_contract.hpp"
 
 namespace {
 

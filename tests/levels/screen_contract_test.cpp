@@ -95,7 +95,7 @@ TEST(ScreenRules, AMalformedRulesFileIsRefusedWithTheReason) {
     const json good = {{"rootY", 0.8},
                        {"screenHalfWidth", 2.8},
                        {"playX", {-2.7, 2.7}},
-                       {"playY", {-3.45, 1.9}},
+                       {"playY", {-3.5, 1.9}},
                        {"corner", {1.75, 1.55}}};
     struct Case {
         const char* what;
@@ -105,7 +105,7 @@ TEST(ScreenRules, AMalformedRulesFileIsRefusedWithTheReason) {
     json noCorner = good, textWidth = good, flipped = good;
     noCorner.erase("corner");
     textWidth["screenHalfWidth"] = "wide";
-    flipped["playY"] = {1.9, -3.45};
+    flipped["playY"] = {1.9, -3.5};
     const Case cases[] = {
         {"the shipped numbers", good, nullptr},
         {"a missing list", noCorner, "\"corner\" is missing"},

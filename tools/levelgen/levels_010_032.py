@@ -38,7 +38,7 @@ def shield_the_cage():
     lv.pin("PinWater", 1.27, 0.45)
     lv.pin("PinLava", -0.2, -1.05, rotation=180)
     # The gate stands on the ledge and slides down into the rock, its top under the star slots.
-    lv.pin("PinGate", -1.05, 0.6, rotation=270)
+    lv.pin("PinGate", -1.05, 0.6, rotation=270, scale=[0.98, 1])
     lv.hero(-1.5, 0.85)
     lv.star(-0.2, 0.1)
     lv.star(-0.2, -1.5)
@@ -173,7 +173,7 @@ def dont_stop():
     lv.lava(-0.8, 0.8, -2.0, 3)
     lv.prefab("StoneBridge", "StoneBridge", 0.0, -1.16)
     # The gate stands at the bridge's far end and slides down into the rock.
-    lv.pin("PinGate", 0.9, 0.3, rotation=270)
+    lv.pin("PinGate", 0.9, 0.3, rotation=270, scale=[0.92, 1])
     lv.hero(-1.6, -1.0)
     lv.treasure(2.0, -1.0)
     lv.star(0.0, -0.5)
@@ -331,7 +331,7 @@ def the_long_way():
     # The tank on the right pours out sideways once its wall pin slides down.
     lv.rock("TankFloor", 1.2, -0.3, 2.5, 0.0)
     lv.water(1.2, 2.5, 0.0, 4, deep=False)
-    lv.pin("PinTank", 1.15, 0.6, rotation=270)
+    lv.pin("PinTank", 1.15, 0.6, rotation=270, scale=[0.98, 1])
     lv.hero(-2.0, -1.6)
     lv.treasure(2.1, -1.6)
     lv.star(-0.8, -1.0)
@@ -375,7 +375,7 @@ def roll_it_in():
     lv.rock_poly("Ramp", [(0.9, -3.6), (2.5, -3.6), (2.5, -0.6), (0.9, -1.0)])
     lv.rock("PitFloor", -0.3, -3.6, 0.9, -2.15)
     lv.water(-0.3, 0.9, -2.15, 3)
-    lv.pin("PinStone", 0.8, 0.5, rotation=270)
+    lv.pin("PinStone", 0.8, 0.5, rotation=270, scale=[0.95, 1])
     lv.prefab("StoneBig", "Stone", 1.5, -0.28)
     lv.hero(-1.5, -1.0)
     lv.treasure(2.3, -0.65)
@@ -408,7 +408,7 @@ def step_on_it():
     lv.treasure(2.25, -1.2)
     lv.star(0.2, -0.8)
     lv.star(1.6, -0.6)
-    lv.star(-2.3, 0.6, hidden=True)
+    lv.star(-2.2, 0.6, hidden=True)
     lv.write(22,
              [tap("Star2"), wait(1.0), walk(-1, 1.5), wait(3.5), walk(1, 8.0)],
              [walk(1, 3.0), wait(1.0)])

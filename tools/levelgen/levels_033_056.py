@@ -375,7 +375,7 @@ def level_42():
     lv.treasure(-2.0, F)
     lv.star(-0.3, F + 0.6)
     lv.star(-1.2, F + 0.45)
-    lv.star(2.3, -1.2, hidden=True)
+    lv.star(2.2, -1.2, hidden=True)
     write(lv, 42,
              [wait(0.3), tap(lava_pin), wait(3.0), tap(water_pin), wait(3.5), tap("Star2"), wait(1.0),
               walk(1, 0.6), walk(-1, 5.0)],
@@ -448,12 +448,12 @@ def level_45():
     lv.frame(top=1.5, bottom=F - 0.2)
     lv.rock("Roof", -2.5, -0.5, 2.5, 1.5)
     gate = "PinGate"
-    lv.pin(gate, -1.45, F + 1.3, rotation=90)
+    lv.pin(gate, -1.45, round(F + 1.25 * 0.733, 3), rotation=90, scale=[0.733, 1])
     a = lv.prefab("SpiderOne", "SpiderNear", -0.55, F)
     b = lv.prefab("SpiderOne", "SpiderFar", 1.05, F)
     lv.hero(-2.05, F)
     lv.treasure(2.1, F)
-    lv.star(0.25, -0.2, hidden=True)   # in the roof between the two holes
+    lv.star(0.25, -0.78, hidden=True)   # under the roof between the two holes
     lv.star(-1.0, F + 0.45)
     lv.star(1.6, F + 0.45)
     write(lv, 45,
@@ -552,7 +552,7 @@ def level_48():
     lv.rock_poly("Shelf", [(1.05, SHELF - 0.4), (2.5, SHELF - 0.4), (2.5, SHELF + 0.4), (1.05, SHELF)])
     door = lv.prefab("Platform", "Door", 1.0, SHELF + 0.8, rotation=90)
     shut = lv.marker("DoorShut", 1.0, SHELF + 0.8)
-    opened = lv.marker("DoorOpen", 1.0, SHELF + 1.7)
+    opened = lv.marker("DoorOpen", 1.0, SHELF + 1.6)
     lv.lava(1.2, 2.0, SHELF + 0.2, 3)
     lv.prefab("DoorButton", "DoorButton", -1.6, -0.4, overrides={"DoorBtn": {"door": door, "posOff": shut,
                                                                             "posOpen": opened}})
