@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <string_view>
 
 #include "app/application.hpp"
 #include "app/command_line.hpp"
@@ -281,10 +282,14 @@ private:
             result.lost = true;
             return;
         }
+        // Every frame over every object (thousands with the map): the tags as views, so
+        // most objects are told apart by the tag's length alone.
+        constexpr std::string_view kPlayer = Keysave::player, kUmbru = Keysave::umbru,
+                                   kTreasure = Keysave::treasure;
         for (const auto& go : qe::World::Get().objects()) {
             if (go->IsDestroyed()) continue;
-            if (go->tag != Keysave::player && go->tag != Keysave::umbru && go->tag != Keysave::treasure)
-                continue;
+            const std::string_view tag = go->tag;
+            if (tag != kPlayer && tag != kUmbru && tag != kTreasure) continue;
             if (auto* c = go->GetComponent<CharacterBase>();
                 c && !c->Alive && !c->setTreasure && !Traveller::InPassage(*c)) {
                 result.lost = true;
