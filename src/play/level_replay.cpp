@@ -241,7 +241,27 @@ public:
     }
 
 private:
+    static constexpr std::string_view kPlayer = Keysave::player, kUmbru = Keysave::umbru,
+                                      kTreasure = Keysave::treasure;
     int frames_ = 0;
+    // The objects with a figure on them. Figures come with their objects (templates), so the
+    // list is rebuilt only when objects were created or destroyed: walking the thousands of
+    // the map every frame was a tenth of a replay.
+    std::vector<qe::Ref<qe::GameObject>> figures_;
+    size_t seenCount_ = 0;
+    uint64_t seenLast_ = 0;
+
+    const std::vector<qe::Ref<qe::GameObject>>& Figures() {
+        const auto& objects = qe::World::Get().objects();
+        const uint64_t last = objects.empty() ? 0 : objects.back()->id();
+        if (objects.size() == seenCount_ && last == seenLast_) return figures_;
+        seenCount_ = objects.size();
+        seenLast_ = last;
+        figures_.clear();
+        for (const auto& go : objects)
+            if (!go->IsDestroyed() && go->GetComponent<CharacterBase>()) figures_.emplace_back(go.get());
+        return figures_;
+    }
 
     void Fail(const std::string& message) {
         if (result.error.empty()) result.error = message;
@@ -282,12 +302,9 @@ private:
             result.lost = true;
             return;
         }
-        // Every frame over every object (thousands with the map): the tags as views, so
-        // most objects are told apart by the tag's length alone.
-        constexpr std::string_view kPlayer = Keysave::player, kUmbru = Keysave::umbru,
-                                   kTreasure = Keysave::treasure;
-        for (const auto& go : qe::World::Get().objects()) {
-            if (go->IsDestroyed()) continue;
+        for (const qe::Ref<qe::GameObject>& ref : Figures()) {
+            qe::GameObject* go = ref.Get();
+            if (!go || go->IsDestroyed()) continue;
             const std::string_view tag = go->tag;
             if (tag != kPlayer && tag != kUmbru && tag != kTreasure) continue;
             if (auto* c = go->GetComponent<CharacterBase>();
