@@ -19,7 +19,10 @@
 
 #include "app/application.hpp"
 #include "app/command_line.hpp"
+#include "map/select_map.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/scene_manager.hpp"
+#include "platform/prefs/prefs.hpp"
 #include "platform/render/render_system.hpp"
 
 extern char** environ;
@@ -27,6 +30,13 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 namespace {
+
+std::string LoadAverage() {
+    std::ifstream in("/proc/loadavg");
+    std::string one, five;
+    in >> one >> five;
+    return one.empty() ? "unknown" : one + " (1 min), " + five + " (5 min)";
+}
 
 int BareFrame() {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
@@ -81,13 +91,23 @@ int main(int argc, char** argv) {
                 start * 1e3, bare * 1e3, start / bare);
     std::fflush(stdout);
 
-    // The map's first frame against its ordinary frames, in this process:
-    // straight after start-up, and after the atlas preload has finished (what
-    // a boot scene's loading bar waits for before it opens the map).
+    // The map's first frame against its ordinary frames, in this process: a
+    // returning player's map (scene 3) opened straight after start-up, and
+    // after the atlas preload has finished (what the boot's loading bar waits
+    // for before the next scene shows). Frames are drawn as in a window.
     qe::SetLogEcho(false);
     for (bool preloaded : {false, true}) {
+        const std::string data = (dir / (preloaded ? "map2" : "map1")).string();
+        qe::Prefs::Open(data);
+        qe::Prefs::SetInt("Level", 40);
+        qe::Prefs::SetInt("LevelHere", 40);
+        qe::Prefs::SetInt("Heath", 5);
+        for (int g : {8, 20}) qe::Prefs::SetInt("UnlockGate_" + std::to_string(g), 1);
+        for (int n = 0; n < 40; ++n) qe::Prefs::SetInt("StarGetInlevel_" + std::to_string(n), 3);
+        qe::Prefs::Close();
         quillo::CommandLine cl;
-        cl.dataDir = (dir / (preloaded ? "map2" : "map1")).string();
+        cl.dataDir = data;
+        cl.scene = "3";
         if (!quillo::Application::Get().Init(cl)) {
             std::printf("the game did not start\n");
             return 1;
@@ -95,19 +115,22 @@ int main(int argc, char** argv) {
         if (preloaded && qe::RenderSystem::Instance())
             qe::RenderSystem::Instance()->textures().FinishPreload();
         std::vector<double> frames;
-        for (int i = 0; i < 120; ++i) {
+        for (int i = 0; i < 180; ++i) {
             const auto t0 = Clock::now();
             quillo::Application::Get().Iterate();
             frames.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
         }
+        const bool onMap = qe::SceneManager::activeSceneIndex() == 3 && quillo::SelectMap::Instance;
         quillo::Application::Get().Shutdown();
-        std::vector<double> later(frames.begin() + 60, frames.end());
+        std::vector<double> later(frames.begin() + 120, frames.end());
         std::sort(later.begin(), later.end());
         const double ordinary = later[later.size() / 2];
-        std::printf("first map frame %s: %.2f ms, ordinary map frame %.2f ms = %.2fx (aim <= 2x)\n",
-                    preloaded ? "after the preload finished" : "right after start-up", frames[0], ordinary,
-                    frames[0] / ordinary);
+        std::printf(
+            "first map frame %s: %.2f ms, ordinary map frame %.2f ms (median of 60) = %.2fx (aim <= 2x)%s\n",
+            preloaded ? "after the preload finished" : "right after start-up", frames[0], ordinary,
+            frames[0] / ordinary, onMap ? "" : " [the map did not show]");
     }
+    std::printf("load average: %s\n", LoadAverage().c_str());
     fs::remove_all(dir);
     return 0;
 }
