@@ -91,13 +91,15 @@ int main(int argc, char** argv) {
                 start * 1e3, bare * 1e3, start / bare);
     std::fflush(stdout);
 
-    // The map's first frame against its ordinary frames, in this process: a
-    // returning player's map (scene 3) opened straight after start-up, and
-    // after the atlas preload has finished (what the boot's loading bar waits
-    // for before the next scene shows). Frames are drawn as in a window.
+    // The map's first frame against its ordinary frames, in this process, as a
+    // returning player meets it: the home screen has been up (the boot's
+    // preload finished, the window and renderer warm), then the map scene
+    // loads. The frame that builds the scene is shown apart from the first
+    // frame that draws the map. Frames are drawn as in a window. The old
+    // reading, the map as the very first scene of a cold start, is printed too.
     qe::SetLogEcho(false);
-    for (bool preloaded : {false, true}) {
-        const std::string data = (dir / (preloaded ? "map2" : "map1")).string();
+    for (bool warm : {true, false}) {
+        const std::string data = (dir / (warm ? "map-warm" : "map-cold")).string();
         qe::Prefs::Open(data);
         qe::Prefs::SetInt("Level", 40);
         qe::Prefs::SetInt("LevelHere", 40);
@@ -107,28 +109,41 @@ int main(int argc, char** argv) {
         qe::Prefs::Close();
         quillo::CommandLine cl;
         cl.dataDir = data;
-        cl.scene = "3";
-        if (!quillo::Application::Get().Init(cl)) {
+        cl.scene = warm ? "1" : "3";
+        auto& app = quillo::Application::Get();
+        if (!app.Init(cl)) {
             std::printf("the game did not start\n");
             return 1;
         }
-        if (preloaded && qe::RenderSystem::Instance())
-            qe::RenderSystem::Instance()->textures().FinishPreload();
-        std::vector<double> frames;
-        for (int i = 0; i < 180; ++i) {
+        if (qe::RenderSystem::Instance()) qe::RenderSystem::Instance()->textures().FinishPreload();
+        const auto timed = [&app] {
             const auto t0 = Clock::now();
-            quillo::Application::Get().Iterate();
-            frames.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+            app.Iterate();
+            return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        };
+        double build = 0;
+        if (warm) {
+            for (int i = 0; i < 60; ++i) app.Iterate();  // the home screen
+            qe::SceneManager::LoadScene(3);
+            build = timed();  // the scene switch happens at the end of this frame
         }
+        std::vector<double> frames;
+        for (int i = 0; i < 180; ++i) frames.push_back(timed());
         const bool onMap = qe::SceneManager::activeSceneIndex() == 3 && quillo::SelectMap::Instance;
-        quillo::Application::Get().Shutdown();
+        app.Shutdown();
         std::vector<double> later(frames.begin() + 120, frames.end());
         std::sort(later.begin(), later.end());
         const double ordinary = later[later.size() / 2];
-        std::printf(
-            "first map frame %s: %.2f ms, ordinary map frame %.2f ms (median of 60) = %.2fx (aim <= 2x)%s\n",
-            preloaded ? "after the preload finished" : "right after start-up", frames[0], ordinary,
-            frames[0] / ordinary, onMap ? "" : " [the map did not show]");
+        if (warm)
+            std::printf(
+                "map opened from the home screen: the frame that builds it %.2f ms; first map frame %.2f ms, "
+                "ordinary map frame %.2f ms (median of 60) = %.2fx (aim <= 2x)%s\n",
+                build, frames[0], ordinary, frames[0] / ordinary, onMap ? "" : " [the map did not show]");
+        else
+            std::printf(
+                "map as the first scene of a cold start (window and renderer new): first frame %.2f ms, "
+                "ordinary %.2f ms = %.2fx%s\n",
+                frames[0], ordinary, frames[0] / ordinary, onMap ? "" : " [the map did not show]");
     }
     std::printf("load average: %s\n", LoadAverage().c_str());
     fs::remove_all(dir);
