@@ -80,7 +80,9 @@ public:
         }
         qe::SceneManager::Reset();
         qe::Time::Reset();
-        qe::Resources::ClearCache();
+        // The shipped files stay parsed from one replay to the next (a solver replays
+        // thousands); anything provided or changed on disk is read afresh.
+        qe::Resources::ClearProvidedAndChanged();
         CommandLine cl;
         cl.headless = headless;
         cl.drawEveryFrame = o.drawEveryFrame;
@@ -113,7 +115,7 @@ public:
     }
     ~Session() {
         if (started_) Application::Get().Shutdown();
-        qe::Resources::ClearCache();
+        qe::Resources::ClearProvidedAndChanged();
         qe::Network::SetOverride(std::nullopt);
         qe::SceneManager::Reset();
         if (ownDir_) {
