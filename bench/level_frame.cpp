@@ -3,11 +3,13 @@
 // rasterising left out. The reference is a phone's share of a 60 Hz frame:
 // 16.7 ms divided by 5, a phone core taken as five times slower than this
 // machine. Every level's mean should stay below 1.0 of it and its worst frame
-// below 2.0.
+// below 2.0. Frames are timed in this thread's CPU time: the machine is
+// shared, and a frame preempted by another process says nothing of the game.
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -18,7 +20,20 @@
 #include "levels/level_replay.hpp"
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+
+namespace {
+double ThreadMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) * 1e-6;
+}
+std::string LoadAverage() {
+    std::ifstream in("/proc/loadavg");
+    std::string one, five;
+    in >> one >> five;
+    return one.empty() ? "unknown" : one + " (1 min), " + five + " (5 min)";
+}
+}  // namespace
 
 int main() {
     constexpr double kBudgetMs = 16.7 / 5;
@@ -38,22 +53,21 @@ int main() {
             continue;
         }
         std::vector<double> frames;
-        Clock::time_point last{};
+        double last = -1;
         quillo::ReplayOptions options;
         options.afterFrame = [&] {
             // The world's draw list as a frame builds it before rasterising;
             // the pictures decoded up front, as a window's start does.
             if (qe::RenderSystem* rs = qe::RenderSystem::Instance()) {
-                if (frames.empty() && last == Clock::time_point{}) {
+                if (frames.empty() && last < 0) {
                     rs->textures().PreloadPages(size_t(1) << 30);
                     rs->textures().FinishPreload();
                 }
                 rs->BuildWorldDrawList();
             }
-            const Clock::time_point now = Clock::now();
-            if (last != Clock::time_point{})
-                frames.push_back(std::chrono::duration<double, std::milli>(now - last).count());
-            last = Clock::now();
+            const double now = ThreadMs();
+            if (last >= 0) frames.push_back(now - last);
+            last = ThreadMs();
         };
         const quillo::ReplayResult r = quillo::LevelReplay::Run(file.string(), actions, options);
         if (frames.size() > 3) frames.erase(frames.begin(), frames.begin() + 3);  // first pictures decode
@@ -68,6 +82,7 @@ int main() {
         std::printf("%6d %8zu %10.3f %10.2f %10.3f %10.2f %s\n", n, frames.size(), mean, mean / kBudgetMs,
                     worst, worst / kBudgetMs, r.won ? (fine ? "" : "over") : "did not win");
     }
-    std::printf("%s\n", ok ? "every level within budget" : "some level over budget");
+    std::printf("%s (load average %s)\n", ok ? "every level within budget" : "some level over budget",
+                LoadAverage().c_str());
     return 0;
 }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <functional>
@@ -93,6 +94,16 @@ void BM_MapFrameNextToLevelFrame(benchmark::State& state) {
             render->DrawFrame();
         });
     }
+    // The figure that matters: one core's CPU time for a drawn map frame against the
+    // 60-frames-a-second budget, next to a level frame drawn the same way.
+    constexpr double kBudgetMs = 1000.0 / 60.0;
+    std::printf(
+        "map frame at node 125: %.2f ms CPU on one core (software renderer, %dx%d) = %.2f of the "
+        "16.7 ms budget of 60 frames a second (%.0f frames a second); a level frame %.2f ms; map / level "
+        "= %.2f; %d map objects drawn\n",
+        mapMs, render->width(), render->height(), mapMs / kBudgetMs, mapMs > 0 ? 1000.0 / mapMs : 0, levelMs,
+        levelMs > 0 ? mapMs / levelMs : 0, visible);
+    std::fflush(stdout);
     state.counters["mapFrame_ms"] = mapMs;
     state.counters["levelFrame_ms"] = levelMs;
     state.counters["mapOverLevel"] = levelMs > 0 ? mapMs / levelMs : 0;

@@ -19,7 +19,10 @@
 
 #include "app/application.hpp"
 #include "app/command_line.hpp"
+#include "map/select_map.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/scene_manager.hpp"
+#include "platform/prefs/prefs.hpp"
 #include "platform/render/render_system.hpp"
 
 extern char** environ;
@@ -27,6 +30,13 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 namespace {
+
+std::string LoadAverage() {
+    std::ifstream in("/proc/loadavg");
+    std::string one, five;
+    in >> one >> five;
+    return one.empty() ? "unknown" : one + " (1 min), " + five + " (5 min)";
+}
 
 int BareFrame() {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
@@ -81,33 +91,61 @@ int main(int argc, char** argv) {
                 start * 1e3, bare * 1e3, start / bare);
     std::fflush(stdout);
 
-    // The map's first frame against its ordinary frames, in this process:
-    // straight after start-up, and after the atlas preload has finished (what
-    // a boot scene's loading bar waits for before it opens the map).
+    // The map's first frame against its ordinary frames, in this process, as a
+    // returning player meets it: the home screen has been up (the boot's
+    // preload finished, the window and renderer warm), then the map scene
+    // loads. The frame that builds the scene is shown apart from the first
+    // frame that draws the map. Frames are drawn as in a window. The old
+    // reading, the map as the very first scene of a cold start, is printed too.
     qe::SetLogEcho(false);
-    for (bool preloaded : {false, true}) {
+    for (bool warm : {true, false}) {
+        const std::string data = (dir / (warm ? "map-warm" : "map-cold")).string();
+        qe::Prefs::Open(data);
+        qe::Prefs::SetInt("Level", 40);
+        qe::Prefs::SetInt("LevelHere", 40);
+        qe::Prefs::SetInt("Heath", 5);
+        for (int g : {8, 20}) qe::Prefs::SetInt("UnlockGate_" + std::to_string(g), 1);
+        for (int n = 0; n < 40; ++n) qe::Prefs::SetInt("StarGetInlevel_" + std::to_string(n), 3);
+        qe::Prefs::Close();
         quillo::CommandLine cl;
-        cl.dataDir = (dir / (preloaded ? "map2" : "map1")).string();
-        if (!quillo::Application::Get().Init(cl)) {
+        cl.dataDir = data;
+        cl.scene = warm ? "1" : "3";
+        auto& app = quillo::Application::Get();
+        if (!app.Init(cl)) {
             std::printf("the game did not start\n");
             return 1;
         }
-        if (preloaded && qe::RenderSystem::Instance())
-            qe::RenderSystem::Instance()->textures().FinishPreload();
-        std::vector<double> frames;
-        for (int i = 0; i < 120; ++i) {
+        if (qe::RenderSystem::Instance()) qe::RenderSystem::Instance()->textures().FinishPreload();
+        const auto timed = [&app] {
             const auto t0 = Clock::now();
-            quillo::Application::Get().Iterate();
-            frames.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+            app.Iterate();
+            return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        };
+        double build = 0;
+        if (warm) {
+            for (int i = 0; i < 60; ++i) app.Iterate();  // the home screen
+            qe::SceneManager::LoadScene(3);
+            build = timed();  // the scene switch happens at the end of this frame
         }
-        quillo::Application::Get().Shutdown();
-        std::vector<double> later(frames.begin() + 60, frames.end());
+        std::vector<double> frames;
+        for (int i = 0; i < 180; ++i) frames.push_back(timed());
+        const bool onMap = qe::SceneManager::activeSceneIndex() == 3 && quillo::SelectMap::Instance;
+        app.Shutdown();
+        std::vector<double> later(frames.begin() + 120, frames.end());
         std::sort(later.begin(), later.end());
         const double ordinary = later[later.size() / 2];
-        std::printf("first map frame %s: %.2f ms, ordinary map frame %.2f ms = %.2fx (aim <= 2x)\n",
-                    preloaded ? "after the preload finished" : "right after start-up", frames[0], ordinary,
-                    frames[0] / ordinary);
+        if (warm)
+            std::printf(
+                "map opened from the home screen: the frame that builds it %.2f ms; first map frame %.2f ms, "
+                "ordinary map frame %.2f ms (median of 60) = %.2fx (aim <= 2x)%s\n",
+                build, frames[0], ordinary, frames[0] / ordinary, onMap ? "" : " [the map did not show]");
+        else
+            std::printf(
+                "map as the first scene of a cold start (window and renderer new): first frame %.2f ms, "
+                "ordinary %.2f ms = %.2fx%s\n",
+                frames[0], ordinary, frames[0] / ordinary, onMap ? "" : " [the map did not show]");
     }
+    std::printf("load average: %s\n", LoadAverage().c_str());
     fs::remove_all(dir);
     return 0;
 }

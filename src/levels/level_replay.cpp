@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <string_view>
 
 #include "app/application.hpp"
 #include "app/command_line.hpp"
@@ -81,7 +82,9 @@ public:
         }
         qe::SceneManager::Reset();
         qe::Time::Reset();
-        qe::Resources::ClearCache();
+        // The shipped files stay parsed from one replay to the next (a solver replays
+        // thousands); anything provided or changed on disk is read afresh.
+        qe::Resources::ClearProvidedAndChanged();
         // A replay plays as a fresh game does, whatever ran before it in this process.
         qe::Random::InitState(qe::Random::kDefaultSeed);
         CommandLine cl;
@@ -116,7 +119,7 @@ public:
     }
     ~Session() {
         if (started_) Application::Get().Shutdown();
-        qe::Resources::ClearCache();
+        qe::Resources::ClearProvidedAndChanged();
         qe::Network::SetOverride(std::nullopt);
         qe::SceneManager::Reset();
         if (ownDir_) {
@@ -246,7 +249,27 @@ public:
     }
 
 private:
+    static constexpr std::string_view kPlayer = Keysave::player, kUmbru = Keysave::umbru,
+                                      kTreasure = Keysave::treasure;
     int frames_ = 0;
+    // The objects with a figure on them. Figures come with their objects (templates), so the
+    // list is rebuilt only when objects were created or destroyed: walking the thousands of
+    // the map every frame was a tenth of a replay.
+    std::vector<qe::Ref<qe::GameObject>> figures_;
+    size_t seenCount_ = 0;
+    uint64_t seenLast_ = 0;
+
+    const std::vector<qe::Ref<qe::GameObject>>& Figures() {
+        const auto& objects = qe::World::Get().objects();
+        const uint64_t last = objects.empty() ? 0 : objects.back()->id();
+        if (objects.size() == seenCount_ && last == seenLast_) return figures_;
+        seenCount_ = objects.size();
+        seenLast_ = last;
+        figures_.clear();
+        for (const auto& go : objects)
+            if (!go->IsDestroyed() && go->GetComponent<CharacterBase>()) figures_.emplace_back(go.get());
+        return figures_;
+    }
 
     void Fail(const std::string& message) {
         if (result.error.empty()) result.error = message;
@@ -291,10 +314,11 @@ private:
             result.lost = true;
             return;
         }
-        for (const auto& go : qe::World::Get().objects()) {
-            if (go->IsDestroyed()) continue;
-            if (go->tag != Keysave::player && go->tag != Keysave::umbru && go->tag != Keysave::treasure)
-                continue;
+        for (const qe::Ref<qe::GameObject>& ref : Figures()) {
+            qe::GameObject* go = ref.Get();
+            if (!go || go->IsDestroyed()) continue;
+            const std::string_view tag = go->tag;
+            if (tag != kPlayer && tag != kUmbru && tag != kTreasure) continue;
             // A companion's death hands control back; only the main character's ends the level.
             if (auto* c = go->GetComponent<CharacterBase>();
                 c && !c->Alive && !c->setTreasure && (c->setChooseMainPlay || go->tag == Keysave::treasure) &&

@@ -220,3 +220,47 @@ TEST_F(LifecycleTest, ComponentsCreatedDuringUpdateStartNextFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+// Only objects with an enabled component are walked each frame; the walk must
+// still follow creation order and treat objects switched during it as a walk
+// over every object would.
+TEST_F(LifecycleTest, ObjectsSwitchedDuringTheFrameKeepCreationOrder) {
+    struct Switcher : Component {
+        GameObject* early = nullptr;
+        GameObject* late = nullptr;
+        bool on = false;
+        void Update() override {
+            gLog.push_back("m.Update");
+            early->SetActive(on);
+            late->SetActive(on);
+        }
+    };
+    GameObject* early = GameObject::Create("e");
+    AddRecorder(early, "e");
+    GameObject* mid = GameObject::Create("m");
+    auto* sw = mid->AddComponent<Switcher>();
+    GameObject* late = GameObject::Create("l");
+    AddRecorder(late, "l");
+    sw->early = early;
+    sw->late = late;
+    Frame();  // everyone starts; the switcher turns both neighbours off
+    gLog.clear();
+    Frame();
+    EXPECT_EQ(gLog, (std::vector<std::string>{"m.Update"}));
+    gLog.clear();
+    sw->on = true;
+    Frame();
+    // The earlier object comes back after its turn, the later one before it.
+    EXPECT_EQ(gLog, (std::vector<std::string>{"m.Update", "e.OnEnable", "l.OnEnable", "l.Update"}));
+    gLog.clear();
+    Frame();
+    EXPECT_EQ(gLog, (std::vector<std::string>{"e.Update", "m.Update", "l.Update"}));
+    gLog.clear();
+    sw->on = false;
+    Frame();
+    EXPECT_EQ(gLog, (std::vector<std::string>{"e.Update", "m.Update", "e.OnDisable", "l.OnDisable"}));
+}
+
+}  // namespace

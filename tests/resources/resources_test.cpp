@@ -1,3 +1,5 @@
+#include "platform/resources/resources.hpp"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -10,7 +12,6 @@
 #include "platform/core/scene_manager.hpp"
 #include "platform/core/settings.hpp"
 #include "platform/core/world.hpp"
-#include "platform/resources/resources.hpp"
 #include "test_components.hpp"
 
 using qe::GameObject;
@@ -55,17 +56,24 @@ struct PathCase {
 
 TEST_F(ResourcesTest, ResourcePathsMapToFilesBelowTheAssetRoot) {
     const PathCase cases[] = {
-        {"Levels/12", "levels/12.json"},       {"levels/12.json", "levels/12.json"},
-        {"Prefabs/Hero", "prefabs/Hero.json"}, {"Hero", "prefabs/Hero.json"},
-        {"Scenes/3", "scenes/3.json"},         {"SCENES/Map", "scenes/Map.json"},
-        {"custom/Thing", "custom/Thing.json"}, {"", ""},
-        {"../secret", ""},                     {"Levels/../../etc/passwd", ""},
-        {"/etc/passwd", ""},                   {"Levels//12", ""},
+        {"Levels/12", "levels/12.json"},
+        {"levels/12.json", "levels/12.json"},
+        {"Prefabs/Hero", "prefabs/Hero.json"},
+        {"Hero", "prefabs/Hero.json"},
+        {"Scenes/3", "scenes/3.json"},
+        {"SCENES/Map", "scenes/Map.json"},
+        {"custom/Thing", "custom/Thing.json"},
+        {"", ""},
+        {"../secret", ""},
+        {"Levels/../../etc/passwd", ""},
+        {"/etc/passwd", ""},
+        {"Levels//12", ""},
         {"Levels\\12", ""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Resources::LabelFor(c.path), c.label) << c.path;
-        EXPECT_EQ(Resources::FileFor(c.path), *c.label ? Fixtures() + "/" + c.label : std::string()) << c.path;
+        EXPECT_EQ(Resources::FileFor(c.path), *c.label ? Fixtures() + "/" + c.label : std::string())
+            << c.path;
     }
     EXPECT_TRUE(Resources::Exists("Levels/1"));
     EXPECT_TRUE(Resources::Exists("Hero"));
@@ -147,6 +155,27 @@ protected:
     std::filesystem::path dir_;
 };
 
+// A level replay's next start keeps the shipped files parsed, but never serves a stale one.
+TEST_F(HostileFileTest, ClearingProvidedAndChangedKeepsOnlyUnchangedFiles) {
+    Write("1.json", R"({"objects": []})");
+    Write("2.json", R"({"objects": []})");
+    std::string err;
+    ASSERT_TRUE(Resources::Load("Levels/1", err) && Resources::Load("Levels/2", err)) << err;
+    Resources::Provide("Levels/3", Json{{"objects", Json::array()}});
+    Resources::Provide("Levels/1", Json{{"objects", Json::array()}, {"_about", "provided"}});
+    Resources::ClearProvidedAndChanged();
+    const auto again = Resources::Load("Levels/1", err);
+    ASSERT_TRUE(again) << err;
+    EXPECT_FALSE(again->contains("_about")) << "a provided document gives way to the file again";
+    Write("2.json", R"({"objects": [], "_about": "edited"})");
+    Resources::ClearProvidedAndChanged();
+    EXPECT_EQ(Resources::Load("Levels/1", err), again) << "unchanged: the same parsed document";
+    const auto reread = Resources::Load("Levels/2", err);
+    ASSERT_TRUE(reread) << err;
+    EXPECT_TRUE(reread->contains("_about")) << "edited on disk: read afresh";
+    EXPECT_FALSE(Resources::Exists("Levels/3")) << "provided documents go";
+}
+
 TEST_F(HostileFileTest, OversizedDeepAndOddFilesAreRefused) {
     Write("huge.json", "{");
     std::filesystem::resize_file(dir_ / "levels" / "huge.json", (16u << 20) + 1);
@@ -179,11 +208,14 @@ TEST_F(HostileFileTest, DeepObjectTreesAndPrefabFloodsStopCleanly) {
     std::filesystem::create_directories(dir_ / "prefabs");
     for (int level = 0; level < 6; ++level) {
         Json kids = Json::array();
-        for (int k = 0; k < 10; ++k) kids.push_back(level < 5 ? Json{{"prefab", "P" + std::to_string(level + 1)}} : Json::object());
-        std::ofstream(dir_ / "prefabs" / ("P" + std::to_string(level) + ".json")) << Json{{"root", {{"children", kids}}}}.dump();
+        for (int k = 0; k < 10; ++k)
+            kids.push_back(level < 5 ? Json{{"prefab", "P" + std::to_string(level + 1)}} : Json::object());
+        std::ofstream(dir_ / "prefabs" / ("P" + std::to_string(level) + ".json"))
+            << Json{{"root", {{"children", kids}}}}.dump();
     }
     EXPECT_EQ(Resources::Instantiate("P0"), nullptr);
-    EXPECT_NE(Resources::LastError().find("more than 100000 objects"), std::string::npos) << Resources::LastError();
+    EXPECT_NE(Resources::LastError().find("more than 100000 objects"), std::string::npos)
+        << Resources::LastError();
     EXPECT_EQ(LiveObjects(), 0u);
 }
 

@@ -114,6 +114,7 @@ private:
     bool destroyQueued_ = false;
     bool keep_ = false;
     int sceneIndex_ = 0;
+    int enabledComponents_ = 0;
     LifeToken life_;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;

@@ -52,13 +52,33 @@ void World::RefreshComponent(Component& c, bool objectActive) {
     }
     bool should = objectActive && c.enabled_ && c.awoken_ && !c.destroyed_ && !c.destroyQueued_;
     if (should == c.enableState_) return;
-    c.enableState_ = should;
+    SetEnableState(c, should);
     if (should) {
         c.OnEnable();
     } else {
         StopAllSequences(c);
         c.OnDisable();
     }
+}
+
+void World::SetEnableState(Component& c, bool on) {
+    if (c.enableState_ == on) return;
+    c.enableState_ = on;
+    GameObject& go = *c.owner_;
+    go.enabledComponents_ += on ? 1 : -1;
+    if (on && go.enabledComponents_ == 1) {
+        enabledObjects_.insert(enabledObjects_.begin() + std::ptrdiff_t(EnabledIndexAfter(go.id_)), &go);
+        ++enabledVersion_;
+    } else if (!on && go.enabledComponents_ == 0) {
+        std::erase(enabledObjects_, &go);
+        ++enabledVersion_;
+    }
+}
+
+size_t World::EnabledIndexAfter(uint64_t id) const {
+    auto it = std::upper_bound(enabledObjects_.begin(), enabledObjects_.end(), id,
+                               [](uint64_t v, const GameObject* go) { return v < go->id_; });
+    return size_t(it - enabledObjects_.begin());
 }
 
 void World::RefreshActiveState(GameObject& root) {
@@ -106,7 +126,7 @@ void World::Step(float unscaledDelta) {
 }
 
 void World::RunStarts() {
-    ForEachComponent([](Component* c) {
+    ForEachEnabledComponent([](Component* c) {
         if (c->enableState_ && !c->started_) {
             c->started_ = true;
             c->Start();
@@ -134,7 +154,7 @@ void World::RunFixedSteps() {
         gFixedAccumulator -= dt;
         ++steps;
         Time::BeginFixedStep();
-        ForEachComponent([](Component* c) {
+        ForEachEnabledComponent([](Component* c) {
             if (c->enableState_ && c->started_) c->FixedUpdate();
         });
         for (auto* s : systems_) s->FixedStep(dt);
@@ -144,13 +164,13 @@ void World::RunFixedSteps() {
 }
 
 void World::RunUpdate() {
-    ForEachComponent([](Component* c) {
+    ForEachEnabledComponent([](Component* c) {
         if (c->enableState_ && c->started_) c->Update();
     });
 }
 
 void World::RunLateUpdate() {
-    ForEachComponent([](Component* c) {
+    ForEachEnabledComponent([](Component* c) {
         if (c->enableState_ && c->started_) c->LateUpdate();
     });
 }
@@ -214,7 +234,8 @@ SequenceHandle World::StartSequence(Component& owner, Sequence seq) {
 }
 
 std::shared_ptr<SequenceState> World::StartChildSequence(Sequence seq) {
-    if (!resuming_ || !seq) return nullptr;
+    // A sequence whose component was disabled while it ran starts nothing more.
+    if (!resuming_ || !seq || !resuming_->enableState_) return nullptr;
     Component& owner = *resuming_;
     auto st = std::make_shared<SequenceState>();
     st->handle = seq.Release();
@@ -232,8 +253,9 @@ void World::StopAllSequences(Component& owner) {
     }
 }
 
+// Sequences run only on enabled components: disabling one stops them.
 void World::RunSequences(bool endOfFrame) {
-    ForEachComponent([&](Component* c) {
+    ForEachEnabledComponent([&](Component* c) {
         if (c->sequences_.empty()) return;
         auto copy = c->sequences_;
         for (auto& s : copy)
@@ -331,7 +353,7 @@ void World::DisableForTeardown(GameObject& go) {
         Component& c = *go.components_[i];
         c.destroyQueued_ = true;
         if (c.enableState_) {
-            c.enableState_ = false;
+            SetEnableState(c, false);
             StopAllSequences(c);
             c.OnDisable();
         }
@@ -379,6 +401,10 @@ void World::Compact() {
     for (auto& o : objects_) (o->destroyed_ ? dead : alive).push_back(std::move(o));
     objects_ = std::move(alive);
     for (auto& d : dead) {
+        if (d->enabledComponents_ > 0) {
+            std::erase(enabledObjects_, d.get());
+            ++enabledVersion_;
+        }
         d->transform_.parent_ = nullptr;
         d->transform_.children_.clear();
     }
@@ -408,6 +434,8 @@ void World::Reset() {
     needsCompact_ = true;
     Compact();
     objects_.clear();
+    enabledObjects_.clear();
+    ++enabledVersion_;
     pendingDestroy_.clear();
     scheduled_.clear();
     batchObjects_.clear();
@@ -432,13 +460,13 @@ void World::NotifyLayerChanged(GameObject& obj) {
 }
 
 void World::BroadcastApplicationPause(bool paused) {
-    ForEachComponent([&](Component* c) {
+    ForEachEnabledComponent([&](Component* c) {
         if (c->enableState_) c->OnApplicationPause(paused);
     });
 }
 
 void World::BroadcastApplicationQuit() {
-    ForEachComponent([](Component* c) {
+    ForEachEnabledComponent([](Component* c) {
         if (c->enableState_) c->OnApplicationQuit();
     });
 }

@@ -14,14 +14,14 @@ namespace qe {
 class EngineSystem {
 public:
     virtual ~EngineSystem() = default;
-    virtual void BeginFrame() {}            // before the fixed steps: input events
-    virtual void FixedStep(float dt) {}     // after FixedUpdate: physics step and contact dispatch
-    virtual void Update() {}                // after sequences and scheduled calls: tweens
-    virtual void LateUpdate() {}            // after the components' LateUpdate
-    virtual void EndOfFrame() {}            // after destruction and scene loads
+    virtual void BeginFrame() {}         // before the fixed steps: input events
+    virtual void FixedStep(float dt) {}  // after FixedUpdate: physics step and contact dispatch
+    virtual void Update() {}             // after sequences and scheduled calls: tweens
+    virtual void LateUpdate() {}         // after the components' LateUpdate
+    virtual void EndOfFrame() {}         // after destruction and scene loads
     virtual void OnLayerChanged(GameObject& obj) {}
     virtual void OnSceneLoaded(int buildIndex) {}
-    virtual void OnReset() {}               // the world was emptied (tests, shutdown)
+    virtual void OnReset() {}  // the world was emptied (tests, shutdown)
 };
 
 // Every scene object of the running game, and the frame order:
@@ -84,6 +84,24 @@ public:
             }
         }
     }
+    // Components that are enabled (OnEnable called), in the order ForEachComponent
+    // visits them. Only objects holding one are walked: most of a scene (the map
+    // under a level, closed popups) is inactive and costs nothing a frame. Objects
+    // that become enabled during the walk are visited if they come later in
+    // creation order, as in a walk over every object.
+    template <class F>
+    void ForEachEnabledComponent(F&& f) {
+        size_t i = 0;
+        while (i < enabledObjects_.size()) {
+            GameObject* go = enabledObjects_[i];
+            const uint64_t version = enabledVersion_;
+            for (size_t j = 0; j < go->components_.size(); ++j) {
+                Component* c = go->components_[j].get();
+                if (c->enableState_ && !c->destroyed_) f(c);
+            }
+            i = version == enabledVersion_ ? i + 1 : EnabledIndexAfter(go->id_);
+        }
+    }
 
     int currentSceneIndex() const { return sceneIndex_; }
     void SetCurrentSceneIndex(int i) { sceneIndex_ = i; }
@@ -92,7 +110,8 @@ public:
     SequenceHandle StartSequence(Component& owner, Sequence s);
     std::shared_ptr<SequenceState> StartChildSequence(Sequence s);
     void StopAllSequences(Component& owner);
-    void Schedule(Component& owner, const std::string& name, float delay, float rate, std::function<void()> fn);
+    void Schedule(Component& owner, const std::string& name, float delay, float rate,
+                  std::function<void()> fn);
     void CancelScheduled(const Component& owner, const std::string* name);
     bool IsScheduled(const Component& owner, const std::string* name) const;
 
@@ -107,6 +126,8 @@ private:
     void DestroyComponentsForTeardown(GameObject& go);
     void MarkDestroyed(GameObject& go);
     void Compact();
+    void SetEnableState(Component& c, bool on);
+    size_t EnabledIndexAfter(uint64_t id) const;
 
     bool quitRequested_ = false;
     struct PendingDestroy {
@@ -129,6 +150,9 @@ private:
     std::vector<ScheduledCall> scheduled_;
     std::vector<EngineSystem*> systems_;
     std::vector<GameObject*> batchObjects_;
+    // Objects with at least one enabled component, by id (= creation order).
+    std::vector<GameObject*> enabledObjects_;
+    uint64_t enabledVersion_ = 0;
     int awakeBatch_ = 0;
     bool needsCompact_ = false;
     uint64_t nextId_ = 1;

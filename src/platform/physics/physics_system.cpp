@@ -43,8 +43,14 @@ Pose2D RigidPose(Vec2 pos, float rotDeg) {
     return Pose2D::From(pos, rotDeg, {1, 1});
 }
 
+// A child collider's pose relative to its body, recomputed from the moving body each step,
+// carries rounding noise: exact equality rebuilt the fixture (and dropped its contacts)
+// every step of every moving body. A hundredth of a millimetre or less is the same pose.
 bool SamePose(const Pose2D& a, const Pose2D& b) {
-    return a.a == b.a && a.b == b.b && a.c == b.c && a.d == b.d && a.tx == b.tx && a.ty == b.ty;
+    constexpr float kTolerance = 1e-5f;
+    const auto near = [](float x, float y) { return std::fabs(x - y) <= kTolerance; };
+    return near(a.a, b.a) && near(a.b, b.b) && near(a.c, b.c) && near(a.d, b.d) && near(a.tx, b.tx) &&
+           near(a.ty, b.ty);
 }
 
 // Nearest rigidbody in the simulation on the object or an ancestor.

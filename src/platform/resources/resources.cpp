@@ -19,6 +19,25 @@ std::unordered_map<std::string, std::shared_ptr<const Json>>& Cache() {
     static std::unordered_map<std::string, std::shared_ptr<const Json>> cache;
     return cache;
 }
+// When each document read from a file was read: its file's time and size.
+// A document without a stamp was provided.
+struct FileStamp {
+    std::string file;  // the asset root may have moved since
+    std::filesystem::file_time_type time;
+    uintmax_t size = 0;
+};
+std::unordered_map<std::string, FileStamp>& Stamps() {
+    static std::unordered_map<std::string, FileStamp> stamps;
+    return stamps;
+}
+bool StampOf(const std::string& file, FileStamp& out) {
+    std::error_code ec;
+    out.file = file;
+    out.time = std::filesystem::last_write_time(file, ec);
+    if (ec) return false;
+    out.size = std::filesystem::file_size(file, ec);
+    return !ec;
+}
 std::string& LastErrorText() {
     static std::string e;
     return e;
@@ -137,7 +156,8 @@ std::string Resources::LabelFor(const std::string& path) {
     } else {
         std::string first = path.substr(0, slash);
         std::string lower = first;
-        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+        std::transform(lower.begin(), lower.end(), lower.begin(),
+                       [](unsigned char c) { return char(std::tolower(c)); });
         bool known = std::find(std::begin(kFolders), std::end(kFolders), lower) != std::end(kFolders);
         rel = (known ? lower : first) + path.substr(slash);
     }
@@ -166,18 +186,43 @@ std::shared_ptr<const Json> Resources::Load(const std::string& path, std::string
     auto& cache = Cache();
     if (auto it = cache.find(label); it != cache.end()) return it->second;
     auto doc = std::make_shared<Json>();
-    if (!ReadDocument(AssetPath(label), label, *doc, err)) return nullptr;
+    const std::string file = AssetPath(label);
+    FileStamp stamp;
+    const bool stamped = StampOf(file, stamp);
+    if (!ReadDocument(file, label, *doc, err)) return nullptr;
     cache[label] = doc;
+    if (stamped) Stamps()[label] = stamp;
     return doc;
 }
 
-void Resources::ClearCache() { Cache().clear(); }
-
-void Resources::Provide(const std::string& path, const Json& doc) {
-    if (std::string label = LabelFor(path); !label.empty()) Cache()[label] = std::make_shared<const Json>(doc);
+void Resources::ClearCache() {
+    Cache().clear();
+    Stamps().clear();
 }
 
-std::string Resources::LastError() { return LastErrorText(); }
+void Resources::ClearProvidedAndChanged() {
+    auto& stamps = Stamps();
+    std::erase_if(Cache(), [&stamps](const auto& entry) {
+        auto it = stamps.find(entry.first);
+        FileStamp now;
+        const bool keep = it != stamps.end() && StampOf(AssetPath(entry.first), now) &&
+                          now.file == it->second.file && now.time == it->second.time &&
+                          now.size == it->second.size;
+        if (!keep && it != stamps.end()) stamps.erase(it);
+        return !keep;
+    });
+}
+
+void Resources::Provide(const std::string& path, const Json& doc) {
+    if (std::string label = LabelFor(path); !label.empty()) {
+        Cache()[label] = std::make_shared<const Json>(doc);
+        Stamps().erase(label);
+    }
+}
+
+std::string Resources::LastError() {
+    return LastErrorText();
+}
 
 bool Resources::Build(const Json& doc, const std::string& label, Transform* parent,
                       std::vector<GameObject*>& roots) {
@@ -214,9 +259,9 @@ GameObject* Resources::Instantiate(const Json& doc, const std::string& fileLabel
 }
 
 bool Resources::BuildScene(int buildIndex, const std::string& name) {
-    std::string path = "Scenes/" + (!name.empty() && (buildIndex < 0 || Exists("Scenes/" + name))
-                                        ? name
-                                        : std::to_string(buildIndex));
+    std::string path =
+        "Scenes/" +
+        (!name.empty() && (buildIndex < 0 || Exists("Scenes/" + name)) ? name : std::to_string(buildIndex));
     std::vector<GameObject*> roots;
     return InstantiateAll(path, nullptr, roots);
 }
@@ -237,8 +282,10 @@ bool Resources::Validate(const std::string& path, std::vector<std::string>& erro
     std::string err;
     Json doc;
     // Read afresh: a tool validates the file as it is on disk now.
-    if (label.empty()) err = "\"" + path + "\" is not a valid resource path";
-    else ReadDocument(AssetPath(label), label, doc, err);
+    if (label.empty())
+        err = "\"" + path + "\" is not a valid resource path";
+    else
+        ReadDocument(AssetPath(label), label, doc, err);
     if (!err.empty()) {
         LogError(err);
         errors.push_back(err);

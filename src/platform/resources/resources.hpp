@@ -30,6 +30,9 @@ public:
     // Parsed document, cached by path; null with err naming the file.
     static std::shared_ptr<const Json> Load(const std::string& path, std::string& err);
     static void ClearCache();
+    // Drops what Provide served and every document whose file changed since it
+    // was read; keeps the rest parsed (a level replay's next start).
+    static void ClearProvidedAndChanged();
     // Serves doc for path until the cache is cleared, whether or not the file
     // exists: tools play a level file under work as if it shipped.
     static void Provide(const std::string& path, const Json& doc);
@@ -37,7 +40,8 @@ public:
     // Builds a template under parent and returns its (first) root; nullptr
     // and LastError() when the file is broken, with nothing of it left behind.
     static GameObject* Instantiate(const std::string& path, Transform* parent = nullptr);
-    static GameObject* Instantiate(const Json& doc, const std::string& fileLabel, Transform* parent = nullptr);
+    static GameObject* Instantiate(const Json& doc, const std::string& fileLabel,
+                                   Transform* parent = nullptr);
     // Every root, for files with "objects".
     static bool InstantiateAll(const std::string& path, Transform* parent, std::vector<GameObject*>& roots);
     static std::string LastError();
@@ -55,7 +59,8 @@ public:
     static Json DescribeObject(const GameObject& go);
 
     // Builds an already parsed document (a scene file given by path).
-    static bool Build(const Json& doc, const std::string& label, Transform* parent, std::vector<GameObject*>& roots);
+    static bool Build(const Json& doc, const std::string& label, Transform* parent,
+                      std::vector<GameObject*>& roots);
 };
 
 }  // namespace qe

@@ -1,7 +1,5 @@
 #include "platform/resources/template_loader.hpp"
 
-#include "platform/resources/template_numbers.hpp"
-
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -10,6 +8,7 @@
 #include <utility>
 
 #include "platform/core/world.hpp"
+#include "platform/resources/template_numbers.hpp"
 
 namespace qe {
 
@@ -39,13 +38,17 @@ struct TemplateLoader::Where {
 
 namespace {
 
-bool IsValidId(const Json& id) { return id.is_number_integer() || id.is_string(); }
+bool IsValidId(const Json& id) {
+    return id.is_number_integer() || id.is_string();
+}
 
 std::string DescribeObject(const Json& obj, const std::optional<std::string>& fallbackName) {
     std::string name = "GameObject";
     if (obj.is_object()) {
-        if (auto it = obj.find("name"); it != obj.end() && it->is_string()) name = it->get<std::string>();
-        else if (fallbackName) name = *fallbackName;
+        if (auto it = obj.find("name"); it != obj.end() && it->is_string())
+            name = it->get<std::string>();
+        else if (fallbackName)
+            name = *fallbackName;
     }
     std::string s = "object \"" + name + "\"";
     if (obj.is_object())
@@ -54,13 +57,15 @@ std::string DescribeObject(const Json& obj, const std::optional<std::string>& fa
 }
 
 const std::set<std::string>& ObjectKeys() {
-    static const std::set<std::string> keys = {"id",       "name",     "tag",        "layer",    "active",
-                                               "position", "rotation", "scale",      "components",
-                                               "children", "prefab",   "overrides"};
+    static const std::set<std::string> keys = {"id",         "name",     "tag",      "layer",
+                                               "active",     "position", "rotation", "scale",
+                                               "components", "children", "prefab",   "overrides"};
     return keys;
 }
 
-bool Ignored(const std::string& key) { return !key.empty() && key[0] == '_'; }
+bool Ignored(const std::string& key) {
+    return !key.empty() && key[0] == '_';
+}
 
 }  // namespace
 
@@ -150,7 +155,8 @@ void TemplateLoader::BuildRoots(const Json& doc, FileScope& scope, Transform* pa
         Fail(scope, "expected a JSON object at the top");
         return;
     }
-    if (auto it = doc.find("name"); it != doc.end() && !it->is_string()) Fail(scope, "\"name\": expected a string");
+    if (auto it = doc.find("name"); it != doc.end() && !it->is_string())
+        Fail(scope, "\"name\": expected a string");
     auto root = doc.find("root");
     auto objects = doc.find("objects");
     if (root != doc.end() && objects != doc.end()) {
@@ -187,31 +193,40 @@ void TemplateLoader::ParseAttributes(const Json& obj, const Where& where, Attrib
     auto str = [&](const char* key, std::optional<std::string>& out) {
         auto it = obj.find(key);
         if (it == obj.end()) return;
-        if (it->is_string()) out = it->get<std::string>();
-        else Fail(where, std::string("\"") + key + "\": expected a string");
+        if (it->is_string())
+            out = it->get<std::string>();
+        else
+            Fail(where, std::string("\"") + key + "\": expected a string");
     };
     str("name", a.name);
     str("tag", a.tag);
     if (auto it = obj.find("layer"); it != obj.end()) {
         if (it->is_number_integer() && it->get<long long>() >= 0 && it->get<long long>() <= 31)
             a.layer = it->get<int>();
-        else Fail(where, "\"layer\": expected an integer 0..31");
+        else
+            Fail(where, "\"layer\": expected an integer 0..31");
     }
     if (auto it = obj.find("active"); it != obj.end()) {
-        if (it->is_boolean()) a.active = it->get<bool>();
-        else Fail(where, "\"active\": expected a bool");
+        if (it->is_boolean())
+            a.active = it->get<bool>();
+        else
+            Fail(where, "\"active\": expected a bool");
     }
     if (auto it = obj.find("rotation"); it != obj.end()) {
-        if (it->is_number() && std::fabs(it->get<double>()) <= 1e9) a.rotation = float(it->get<double>());
-        else Fail(where, "\"rotation\": expected a number of degrees");
+        if (it->is_number() && std::fabs(it->get<double>()) <= 1e9)
+            a.rotation = float(it->get<double>());
+        else
+            Fail(where, "\"rotation\": expected a number of degrees");
     }
     auto vec = [&](const char* key, float fill, std::optional<Vec3>& out) {
         auto it = obj.find(key);
         if (it == obj.end()) return;
         float f[3] = {fill, fill, fill};
         std::string err;
-        if (detail::ReadFloats(*it, f, 2, 3, err)) out = Vec3{f[0], f[1], f[2]};
-        else Fail(where, std::string("\"") + key + "\": " + err);
+        if (detail::ReadFloats(*it, f, 2, 3, err))
+            out = Vec3{f[0], f[1], f[2]};
+        else
+            Fail(where, std::string("\"") + key + "\": " + err);
     };
     vec("position", 0.0f, a.position);
     vec("scale", 1.0f, a.scale);
@@ -227,7 +242,8 @@ GameObject* TemplateLoader::BuildObject(const Json& obj, FileScope& scope, Trans
         return nullptr;
     }
     for (auto it = obj.begin(); it != obj.end(); ++it)
-        if (!ObjectKeys().count(it.key()) && !Ignored(it.key())) Fail(where, "unknown key \"" + it.key() + "\"");
+        if (!ObjectKeys().count(it.key()) && !Ignored(it.key()))
+            Fail(where, "unknown key \"" + it.key() + "\"");
 
     Attributes attrs;
     ParseAttributes(obj, where, attrs);
@@ -288,7 +304,8 @@ GameObject* TemplateLoader::BuildInstance(const Json& obj, FileScope& scope, Tra
 
     GameObject* go = nullptr;
     {
-        FileScope inner(label, " (in prefab instance " + where.object + " of " + scope.label + ")" + scope.context);
+        FileScope inner(label,
+                        " (in prefab instance " + where.object + " of " + scope.label + ")" + scope.context);
         prefabChain_.push_back(label);
         go = BuildObject(*root, inner, parent, &attrs);
         RunFixups(inner);
@@ -310,7 +327,8 @@ void TemplateLoader::RegisterId(const Json& obj, GameObject& go, FileScope& scop
         return;
     }
     auto [slot, inserted] = scope.ids.try_emplace(it->dump(), &go, where.object);
-    if (!inserted) Fail(where, "duplicate id " + it->dump() + " (already used by " + slot->second.second + ")");
+    if (!inserted)
+        Fail(where, "duplicate id " + it->dump() + " (already used by " + slot->second.second + ")");
 }
 
 void TemplateLoader::AddComponents(GameObject& go, const Json& list, FileScope& scope, const Where& where) {
@@ -348,7 +366,8 @@ void TemplateLoader::AddComponents(GameObject& go, const Json& list, FileScope& 
         }
         bool enabled = true;
         if (auto en = e.find("enabled"); en != e.end()) {
-            if (en->is_boolean()) enabled = en->get<bool>();
+            if (en->is_boolean())
+                enabled = en->get<bool>();
             else {
                 Fail(where, "component " + typeName + ": \"enabled\": expected a bool");
                 bad = true;
@@ -382,7 +401,8 @@ void TemplateLoader::AddChildren(GameObject& go, const Json& list, FileScope& sc
     }
 }
 
-void TemplateLoader::ApplyOverrides(GameObject& go, const Json& overrides, FileScope& scope, const Where& where) {
+void TemplateLoader::ApplyOverrides(GameObject& go, const Json& overrides, FileScope& scope,
+                                    const Where& where) {
     if (!overrides.is_object()) {
         Fail(where, "\"overrides\": expected an object of component type names");
         return;
@@ -403,12 +423,13 @@ void TemplateLoader::ApplyOverrides(GameObject& go, const Json& overrides, FileS
         }
         Component* c = holder->GetComponentByTypeName(typeName);
         if (!c) {
-            Fail(where, "overrides: " +
-                            (TypeRegistry::Get().Find(typeName)
-                                 ? std::string(holder == &go ? "the prefab's root" : "\"" + holder->name + "\"") +
-                                       " has no component \""
-                                 : std::string("unknown component type \"")) +
-                            typeName + "\"");
+            Fail(where,
+                 "overrides: " +
+                     (TypeRegistry::Get().Find(typeName)
+                          ? std::string(holder == &go ? "the prefab's root" : "\"" + holder->name + "\"") +
+                                " has no component \""
+                          : std::string("unknown component type \"")) +
+                     typeName + "\"");
             continue;
         }
         if (!it.value().is_object()) {
@@ -424,22 +445,24 @@ void TemplateLoader::SetFields(Component& c, const TypeInfo& info, const Json& f
                                const Where& where) {
     for (auto it = fields.begin(); it != fields.end() && !Stop(); ++it) {
         const std::string& key = it.key();
-        const std::string at = "field \"" + key + "\" of " + info.name;
+        // Only messages need the field's description: a map sets tens of thousands of fields.
+        const auto at = [&] { return "field \"" + key + "\" of " + info.name; };
         const FieldInfo* f = info.FindField(key);
         if (!f) {
-            Fail(where, at + ": unknown field");
+            Fail(where, at() + ": unknown field");
             continue;
         }
         // A second write would leave the first one's pending refs pointing into a replaced value.
         if (!scope.fieldsSet.emplace(&c, key).second) {
-            Fail(where, at + ": set twice in this file");
+            Fail(where, at() + ": set twice in this file");
             continue;
         }
-        scope.ctx.object = where.object;
+        if (scope.ctx.object != where.object) scope.ctx.object = where.object;
         const size_t before = scope.ctx.fixups.size();
         std::string err;
-        if (!f->read(static_cast<void*>(&c), it.value(), scope.ctx, err)) Fail(where, at + ": " + err);
-        const std::string prefix = where.object + ": " + at + ": ";
+        if (!f->read(static_cast<void*>(&c), it.value(), scope.ctx, err)) Fail(where, at() + ": " + err);
+        if (scope.ctx.fixups.size() == before) continue;
+        const std::string prefix = where.object + ": " + at() + ": ";
         for (size_t i = before; i < scope.ctx.fixups.size(); ++i)
             scope.ctx.fixups[i] = [inner = std::move(scope.ctx.fixups[i]), prefix](std::string& e) {
                 if (inner(e)) return true;

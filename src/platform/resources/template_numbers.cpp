@@ -31,12 +31,13 @@ struct Checker {
     void Say(const std::string& what) { errors.push_back(at + ": " + what); }
 
     // Every number anywhere in a field's value (lists, records, vectors).
-    void Numbers(const Json& j, const std::string& field) {
+    void Numbers(const Json& j, const TypeInfo& type, const FieldInfo& field) {
         if (j.is_number()) {
             if (!Within(j.get<double>(), -TemplateNumbers::kMaxField, TemplateNumbers::kMaxField))
-                Say(field + ": " + Num(j.get<double>()) + " is not a finite number of sane size");
+                Say(type.name + "." + field.name + ": " + Num(j.get<double>()) +
+                    " is not a finite number of sane size");
         } else if (j.is_array() || j.is_object()) {
-            for (const auto& e : j) Numbers(e, field);
+            for (const auto& e : j) Numbers(e, type, field);
         }
     }
 
@@ -91,9 +92,12 @@ struct Checker {
 
         for (const auto& c : go.components()) {
             if (const TypeInfo* info = TypeRegistry::Get().Find(typeid(*c))) {
-                const Json fields = info->Inspect(*c)["fields"];
-                for (auto it = fields.begin(); it != fields.end(); ++it)
-                    Numbers(it.value(), info->name + "." + it.key());
+                // Every template build passes here (a map holds thousands of objects): only
+                // fields whose written form can hold a number are written out.
+                info->ForEachField([&](const FieldInfo& f) {
+                    if (f.kind == "bool" || f.kind == "string" || f.kind == "enum" || f.kind == "ref") return;
+                    Numbers(f.write(c.get()), *info, f);
+                });
             }
             if (auto* box = dynamic_cast<BoxCollider2D*>(c.get())) {
                 Size(box->size.x, "box width");
