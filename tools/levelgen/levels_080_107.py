@@ -1,0 +1,81 @@
+#!/usr/bin/env python3
+"""Levels 81-108 (indexes 80-107): the second chapter, two known mechanics in each level.
+Run from the repository root: python3 tools/levelgen/levels_080_107.py [index...]"""
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from qlevel import Level, ref, tap, wait, walk  # noqa: E402
+
+TOP = 2.4  # walls run up under the star slots
+LEVELS = {}
+
+
+def level(index):
+    def register(fn):
+        LEVELS[index] = fn
+        return fn
+    return register
+
+
+def hpin(lv, name, x0, x1, y, out=1):
+    """A horizontal pin whose shaft spans x0..x1, its ring beyond the end it slides out by (out = +1 right)."""
+    s = round((x1 - x0) / 2.25, 3)
+    if out > 0:
+        return lv.pin(name, round(x0 + 1.25 * s, 3), y, scale=[s, 1])
+    return lv.pin(name, round(x1 - 1.25 * s, 3), y, rotation=180, scale=[s, 1])
+
+
+def on_pin(y):
+    """Floor a liquid stands on when it rests on a pin at height y."""
+    return y + 0.17
+
+
+def spider_tap(x, floor_y):
+    """A tap on a spider's body: its origin sits on the floor's edge, where the rock would take the press."""
+    return tap(ref(x, floor_y + 0.3))
+
+
+def swipe(name, dx, dy=0):
+    return {"drag": {"from": name, "by": [dx, dy], "seconds": 0.3}}
+
+
+def lift(lv, x, low, high, lever_at):
+    """A lever's lift resting in a shaft at floor height low, raised to floor height high by a swipe right."""
+    plank = lv.prefab("Platform", "Lift", x, low - 0.15)
+    down = lv.marker("LiftDown", x, low - 0.15)
+    up = lv.marker("LiftUp", x, high - 0.15)
+    # Mirrored, so the handle leans the way the finger swipes.
+    lv.prefab("Lever", "Lever", lever_at[0], lever_at[1], scale=[-1, 1],
+              overrides={"lever": {"type": "X", "typebtn": "Down", "elevator": plank, "up": up, "down": down}})
+
+
+@level(80)
+def up_to_the_spider():
+    lv = Level("up to the spider",
+               "The chapter opens with two old friends: step onto the lift over the lava, swipe the lever and ride up "
+               "to the high ledge, where a lone spider guards the way. Tap it and walk past its hole while it hides. "
+               "Lifted empty, the lift leaves the hero the lava. A star waits behind the hero.")
+    lv.frame(top=TOP)
+    low, high = -2.2, -0.2
+    lv.rock("FloorRight", 0.9, -3.6, 2.5, low)
+    lv.rock("PitFloor", -0.5, -3.6, 0.9, -3.1)
+    lv.lava(-0.5, 0.9, -3.1, 3)
+    lv.rock("LedgeLeft", -2.5, -3.6, -0.5, high)
+    lv.rock("LeverShelf", 1.4, 0.0, 2.5, 0.25)
+    lift(lv, 0.2, low, high, (1.95, 0.25))
+    lv.prefab("SpiderOne", "Spider", -1.2, high)
+    lv.hero(1.6, low)
+    lv.treasure(-2.05, high)
+    lv.star(0.2, -1.0)
+    lv.star(2.25, low + 0.45)
+    lv.star(-0.55, high + 0.45)
+    lv.write(80,
+             [wait(0.3), walk(1, 1.0), walk(-1, 2.2), wait(0.3), swipe("Lever", 220), wait(2.8),
+              spider_tap(-1.2, high), walk(-1, 3.0)],
+             [wait(0.3), swipe("Lever", 220), wait(2.8), walk(-1, 3.0)])
+
+
+if __name__ == "__main__":
+    for i in (map(int, sys.argv[1:]) if len(sys.argv) > 1 else sorted(LEVELS)):
+        LEVELS[i]()
