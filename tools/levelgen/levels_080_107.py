@@ -76,6 +76,36 @@ def up_to_the_spider():
              [wait(0.3), swipe("Lever", 220), wait(2.8), walk(-1, 3.0)])
 
 
+@level(81)
+def the_spider_at_the_landing():
+    lv = Level("the spider at the landing",
+               "The hero stands on a plank over the lava: press the gate button and it ferries him to the far ledge, "
+               "where a busy spider keeps coming up in front of the chest. Tap it down as the plank lands and walk "
+               "off while it hides. Walking off at once, it strikes. A hidden star hangs over the lava; another "
+               "waits on the button's ledge, behind the hero.")
+    lv.frame(top=TOP)
+    floor = -1.0
+    lv.rock("LedgeLeft", -2.5, -3.6, -1.3, floor)
+    lv.rock("PitFloor", -1.3, -3.6, 1.4, -2.1)
+    lv.lava(-1.3, 1.4, -2.1, 3)
+    lv.rock("LedgeRight", 1.4, -3.6, 2.5, floor)
+    plank = lv.prefab("Platform", "Ferry", 0.6, floor - 0.15)
+    home = lv.marker("FerryHome", 0.6, floor - 0.15)
+    there = lv.marker("FerryThere", -0.5, floor - 0.15)
+    lv.prefab("ButtonLever", "ButtonLever", 2.1, floor,
+              overrides={"Buttonlever": {"lever": plank, "posOff": home, "posOpen": there}})
+    lv.prefab("SpiderTwo", "Spider", -1.7, floor)
+    lv.hero(0.9, floor)
+    lv.treasure(-2.15, floor)
+    lv.star(1.65, floor + 0.45)
+    lv.star(-0.2, 0.6, hidden=True)
+    lv.star(-1.2, floor + 0.45)
+    lv.write(81,
+             [wait(0.3), walk(1, 0.6), wait(0.3), walk(-1, 0.5), wait(0.3), tap("Star1"), wait(1.5),
+              tap("ButtonLever"), wait(2.4), spider_tap(-1.7, floor), walk(-1, 3.0)],
+             [wait(0.3), tap("ButtonLever"), wait(2.4), walk(-1, 3.0)])
+
+
 if __name__ == "__main__":
     for i in (map(int, sys.argv[1:]) if len(sys.argv) > 1 else sorted(LEVELS)):
         LEVELS[i]()
