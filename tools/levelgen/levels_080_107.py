@@ -106,6 +106,55 @@ def the_spider_at_the_landing():
              [wait(0.3), tap("ButtonLever"), wait(2.4), walk(-1, 3.0)])
 
 
+def hole_pair(lv, name, a, b):
+    """Two spinning holes sending what falls into either out of the other."""
+    ia, ib = lv.next_id + 1, lv.next_id + 2
+    lv.add({"id": ia, "prefab": "SpinHole", "name": name + "In", "position": list(a),
+            "overrides": {"SpinPortal": {"positionOut": ib}}})
+    lv.add({"id": ib, "prefab": "SpinHole", "name": name + "Out", "position": list(b),
+            "overrides": {"SpinPortal": {"positionOut": ia}}})
+
+
+def hidden_platform(lv, name, x, y):
+    """A plank waiting inside the rock (drawn behind it) until a lever, button or plate slides it out."""
+    return lv.prefab("Platform", name, x, y, overrides={"Art:SpriteRenderer": {"orderInLayer": 0}})
+
+
+@level(82)
+def the_stone_goes_round():
+    lv = Level("the stone goes round",
+               "The big stone's cup has a spinning hole in its floor: pull the pin and the stone drops through, comes "
+               "out over the right-hand ramp and rolls onto the pressure plate, which slides the bridge over the deep "
+               "water. Walking first drowns the hero. One star waits behind him, one hides over the path.")
+    lv.frame(top=TOP)
+    floor = -1.6
+    lv.rock("FloorLeft", -2.5, -3.6, -0.3, floor)
+    lv.rock("PitFloor", -0.3, -3.6, 1.1, -3.1)
+    lv.water(-0.3, 1.1, -3.1, 4)
+    lv.rock("LedgeRight", 1.1, -3.6, 2.5, floor)
+    lv.rock("CupFloor", -2.5, -0.6, -0.9, -0.35)
+    lv.rock("CupWall", -0.9, -0.6, -0.7, 0.5)
+    hpin(lv, "PinStone", -2.5, -0.9, 0.55)
+    lv.prefab("StoneBig", "Stone", -1.7, 1.27)
+    hole_pair(lv, "Hole", (-1.7, -0.1), (0.6, 1.0))
+    lv.rock_poly("Ramp", [(0.25, 0.2), (1.45, -0.25), (1.45, 0.0), (0.25, 0.45)])
+    lv.rock("PlateShelf", 1.45, -0.25, 2.5, 0.0)
+    bridge = hidden_platform(lv, "PlateBridge", 1.85, floor - 0.15)
+    held = lv.marker("BridgeHeld", 0.4, floor - 0.15)
+    home = lv.marker("BridgeHome", 1.85, floor - 0.15)
+    lv.prefab("PressurePlate", "PressurePlate", 1.95, 0.0,
+              overrides={"StockBtn": {"door": bridge, "posOff": held, "posOpen": home}})
+    lv.hero(-1.9, floor)
+    lv.treasure(2.0, floor)
+    lv.star(0.4, floor + 0.5)
+    lv.star(-2.25, floor + 0.45)
+    lv.star(-0.5, 0.9, hidden=True)
+    lv.write(82,
+             [wait(0.3), walk(-1, 0.6), wait(0.3), tap("PinStone"), wait(3.0), tap("Star2"), wait(1.5),
+              walk(1, 4.5)],
+             [wait(0.3), walk(1, 3.0), wait(1.0)])
+
+
 if __name__ == "__main__":
     for i in (map(int, sys.argv[1:]) if len(sys.argv) > 1 else sorted(LEVELS)):
         LEVELS[i]()
