@@ -155,6 +155,50 @@ def the_stone_goes_round():
              [wait(0.3), walk(1, 3.0), wait(1.0)])
 
 
+def spring(lv, x, floor, right, left):
+    """A spring pad at x on floor; right and left are the landing points (x, y) for a hero facing each way."""
+    r = lv.marker("LandRight", *right)
+    l_ = lv.marker("LandLeft", *left)
+    lv.prefab("SpringPad", "SpringPad", x, floor, overrides={"Rail/SpringHandle:SpringManager": {"posR": r, "posL": l_}})
+
+
+SPRING = {"drag": {"from": "SpringHandle", "by": [0, 200], "seconds": 0.3}}
+
+
+@level(83)
+def open_the_sky():
+    lv = Level("open the sky",
+               "A door stands on the far ledge, in the spring's arc. Pull the pin and the big stone drops onto the "
+               "pressure plate, which sinks the door into the rock; then step onto the pad facing the chest and pull "
+               "the handle. Thrown first, the hero hits the door and falls into the water. A star waits behind him; tapped, the hidden one drops onto the landing.")
+    lv.frame(top=TOP)
+    low, land = -2.0, -1.0
+    lv.rock("LedgeRight", 0.45, -3.6, 2.5, low)
+    lv.rock("PitFloor", -0.8, -3.6, 0.45, -3.2)
+    lv.water(-0.8, 0.45, -3.2, 4)
+    lv.rock("LedgeLeft", -2.5, -3.6, -0.8, land)
+    door = hidden_platform(lv, "Door", -1.0, -0.2)
+    lv.children[-1]["rotation"] = 90
+    shut = lv.marker("DoorShut", -1.0, -0.2)
+    sunk = lv.marker("DoorSunk", -1.0, -1.85)
+    lv.rock("PlateShelf", 1.3, -0.5, 2.5, -0.3)
+    lv.prefab("PressurePlate", "PressurePlate", 1.9, -0.3,
+              overrides={"StockBtn": {"door": door, "posOff": sunk, "posOpen": shut}})
+    hpin(lv, "PinStone", 1.3, 2.6, 0.35, out=-1)
+    lv.prefab("StoneBig", "Stone", 1.9, 1.07, overrides={"StoneBig": {"type": "None"},
+                                                         "Rigidbody2D": {"freezeRotation": True}})
+    spring(lv, 0.95, low, (2.1, low), (-1.25, land))
+    lv.hero(1.65, low)
+    lv.treasure(-2.1, land)
+    lv.star(2.3, low + 0.45)
+    lv.star(-0.1, 0.3)
+    lv.star(-1.55, 1.2, hidden=True)
+    lv.write(83,
+             [tap("Star2"), wait(1.0), walk(1, 0.5), wait(0.3), tap("PinStone"), wait(2.0), walk(-1, 0.9), wait(0.5),
+              SPRING, wait(2.0), walk(-1, 1.5)],
+             [wait(0.3), walk(-1, 0.8), wait(0.5), SPRING, wait(3.0)])
+
+
 if __name__ == "__main__":
     for i in (map(int, sys.argv[1:]) if len(sys.argv) > 1 else sorted(LEVELS)):
         LEVELS[i]()
