@@ -199,6 +199,55 @@ def open_the_sky():
              [wait(0.3), walk(-1, 0.8), wait(0.5), SPRING, wait(3.0)])
 
 
+def carrier(lv, name, x, y, legs, flower=False):
+    """A flying lotus (or flower) resting at (x, y); legs are lists of (x, y) waypoints, one list per tap. The
+    first point of the first leg is where it rests; a leg starts where the one before it ended."""
+    ids = {}
+
+    def mark(p):
+        if p not in ids:
+            ids[p] = lv.marker("%sWay%d" % (name, len(ids)), *p)
+        return ids[p]
+
+    lst = [{"Paths": [mark(p) for p in leg]} for leg in legs]
+    over = {"Flyflower": {"LstTrans": lst}}
+    if flower:
+        over["Art:SpriteRenderer"] = {"sprite": "fly_flower"}
+    return lv.prefab("FlyingLotus", name, x, y, overrides=over)
+
+
+def pad(x, y):
+    """Where to tap a carrier resting at (x, y): on its pad, below a rider's feet."""
+    return tap(ref(x, y - 0.09))
+
+
+@level(84)
+def down_into_the_den():
+    lv = Level("down into the den",
+               "The lotus carries the hero down from the high ledge, over the deep water, into the spider's tunnel. A "
+               "lone spider waits by the landing: tap it as the lotus sets him down and walk past its hole to the "
+               "chest. Stepping off at once, it strikes. Tap the hidden star before the flight; one more waits "
+               "behind the hero.")
+    lv.frame(top=TOP)
+    high, low = 0.2, -1.6
+    lv.rock("LedgeRight", 1.0, -3.6, 2.5, high)
+    lv.rock("PoolFloor", -0.9, -3.6, 1.0, -3.2)
+    lv.water(-0.9, 1.0, -3.2, 4)
+    lv.rock("TunnelFloor", -2.5, -3.6, -0.9, low)
+    lv.rock("TunnelRoof", -2.5, -0.35, -1.0, 0.6)
+    carrier(lv, "Lotus", 0.55, high, [[(0.55, high), (-0.45, high), (-0.45, low)]])
+    lv.prefab("SpiderOne", "Spider", -1.45, low)
+    lv.hero(1.7, high)
+    lv.treasure(-2.15, low)
+    lv.star(-0.45, -0.7)
+    lv.star(2.35, high + 0.45)
+    lv.star(1.35, 1.3, hidden=True)
+    lv.write(84,
+             [tap("Star2"), wait(1.2), walk(1, 0.6), wait(0.3), walk(-1, 1.1), wait(0.5), pad(0.55, high), wait(3.5),
+              spider_tap(-1.45, low), walk(-1, 3.0)],
+             [wait(0.3), walk(-1, 0.9), wait(0.5), pad(0.55, high), wait(3.5), walk(-1, 3.0)])
+
+
 if __name__ == "__main__":
     for i in (map(int, sys.argv[1:]) if len(sys.argv) > 1 else sorted(LEVELS)):
         LEVELS[i]()
