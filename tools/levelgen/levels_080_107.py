@@ -5,10 +5,45 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import qlevel  # noqa: E402
 from qlevel import Level, ref, tap, wait, walk  # noqa: E402
 
 TOP = 2.4  # walls run up under the star slots
 LEVELS = {}
+
+
+PIN_BACK, PIN_RING = 1.27, 1.43  # a pull pin of scale 1 reaches this far behind and ahead of its origin
+INTERACTIVE = ("Pin", "PinPush", "Star", "StarHidden", "Hero", "Treasure", "PlantSnap", "PlantLurk", "SpiderOne",
+               "SpiderTwo", "SpiderGroup", "Worm", "StoneMonster", "StoneBridge", "ButtonLever", "DoorButton",
+               "PressurePlate", "Lever", "WheelLever", "WheelBridge", "FlyingLotus", "SpringPad", "GravitySwitch",
+               "BubbleCreature", "Portal", "Pipe", "Jail")
+
+
+def on_screen(x, y):
+    (x0, x1), (y0, y1), (cx, cy) = qlevel.PLAY_X, qlevel.PLAY_Y, qlevel.CORNER
+    return x0 - 1e-6 <= x <= x1 + 1e-6 and y0 <= y <= y1 and not (abs(x) > cx and y > cy)
+
+
+def check_screen(lv, index):
+    """Every interactive object (a pin along its whole start span) inside the play area, out of the HUD corners."""
+    bad = []
+    for o in lv.children:
+        if o.get("prefab") not in INTERACTIVE:
+            continue
+        x, y = o["position"]
+        pts = [(x, y)]
+        if o["prefab"] in ("Pin", "PinPush"):
+            s = o.get("scale", [1, 1])[0]
+            d = {0: (1, 0), 180: (-1, 0), 90: (0, 1), 270: (0, -1)}[o.get("rotation", 0)]
+            pts = [(x - d[0] * PIN_BACK * s, y - d[1] * PIN_BACK * s), (x + d[0] * PIN_RING * s, y + d[1] * PIN_RING * s)]
+        bad += ["%s at (%.2f, %.2f)" % (o["name"], px, py) for px, py in pts if not on_screen(px, py)]
+    if bad:
+        raise SystemExit("level %d: off the play area: %s" % (index, ", ".join(bad)))
+
+
+def write(lv, index, solution, wrong):
+    check_screen(lv, index)
+    lv.write(index, solution, wrong)
 
 
 def level(index):
@@ -70,7 +105,7 @@ def up_to_the_spider():
     lv.star(0.2, -1.0)
     lv.star(2.25, low + 0.45)
     lv.star(-0.55, high + 0.45)
-    lv.write(80,
+    write(lv, 80,
              [wait(0.3), walk(1, 1.0), walk(-1, 2.2), wait(0.3), swipe("Lever", 220), wait(2.8),
               spider_tap(-1.2, high), walk(-1, 3.0)],
              [wait(0.3), swipe("Lever", 220), wait(2.8), walk(-1, 3.0)])
@@ -100,7 +135,7 @@ def the_spider_at_the_landing():
     lv.star(1.65, floor + 0.45)
     lv.star(-0.2, 0.6, hidden=True)
     lv.star(-1.2, floor + 0.45)
-    lv.write(81,
+    write(lv, 81,
              [wait(0.3), walk(1, 0.6), wait(0.3), walk(-1, 0.5), wait(0.3), tap("Star1"), wait(1.5),
               tap("ButtonLever"), wait(2.4), spider_tap(-1.7, floor), walk(-1, 3.0)],
              [wait(0.3), tap("ButtonLever"), wait(2.4), walk(-1, 3.0)])
@@ -149,7 +184,7 @@ def the_stone_goes_round():
     lv.star(0.4, floor + 0.5)
     lv.star(-2.25, floor + 0.45)
     lv.star(-0.5, 0.9, hidden=True)
-    lv.write(82,
+    write(lv, 82,
              [wait(0.3), walk(-1, 0.6), wait(0.3), tap("PinStone"), wait(3.0), tap("Star2"), wait(1.5),
               walk(1, 4.5)],
              [wait(0.3), walk(1, 3.0), wait(1.0)])
@@ -193,7 +228,7 @@ def open_the_sky():
     lv.star(2.3, low + 0.45)
     lv.star(-0.1, 0.3)
     lv.star(-1.55, 1.2, hidden=True)
-    lv.write(83,
+    write(lv, 83,
              [tap("Star2"), wait(1.0), walk(1, 0.5), wait(0.3), tap("PinStone"), wait(2.0), walk(-1, 0.9), wait(0.5),
               SPRING, wait(2.0), walk(-1, 1.5)],
              [wait(0.3), walk(-1, 0.8), wait(0.5), SPRING, wait(3.0)])
@@ -242,10 +277,48 @@ def down_into_the_den():
     lv.star(-0.45, -0.7)
     lv.star(2.35, high + 0.45)
     lv.star(1.35, 1.3, hidden=True)
-    lv.write(84,
+    write(lv, 84,
              [tap("Star2"), wait(1.2), walk(1, 0.6), wait(0.3), walk(-1, 1.1), wait(0.5), pad(0.55, high), wait(3.5),
               spider_tap(-1.45, low), walk(-1, 3.0)],
              [wait(0.3), walk(-1, 0.9), wait(0.5), pad(0.55, high), wait(3.5), walk(-1, 3.0)])
+
+
+@level(85)
+def everything_through_the_hole():
+    lv = Level("everything through the hole",
+               "Whatever slides down into the spinning hole drops out of its partner over the snapping plant's pit. "
+               "Send the lava first, then the water to turn it to stone, and only then walk the hero down the slope "
+               "into the hole: he lands on the stone and walks to the chest. Walked in first, he drops into the "
+               "plant's jaws; the water first cools the lava in its cup and the plant lives.")
+    lv.frame(top=TOP)
+    # The upper floor is a funnel down into the hole.
+    lv.rock_poly("SlopeLeft", [(-2.5, -0.1), (-1.35, -0.55), (-1.35, -0.3), (-2.5, 0.15)])
+    lv.rock("FunnelFloor", -1.35, -0.8, -1.05, -0.55)
+    lv.rock_poly("SlopeRight", [(-1.05, -0.55), (0.2, -0.05), (0.2, 0.2), (-1.05, -0.3)])
+    lv.rock("LedgeRight", 0.2, -0.8, 2.5, 0.2)
+    lv.rock("FunnelBase", -2.5, -0.8, 0.2, -0.55)
+    hole_pair(lv, "Hole", (-1.2, -0.35), (0.95, -1.05))
+    # Two cups in one shaft: the water waits over the lava and follows it down when its pin goes.
+    lv.rock("CupWall", -1.6, 0.45, -1.4, 1.75)
+    hpin(lv, "PinLava", -2.55, -1.5, 0.55)
+    lv.lava(-2.5, -1.6, on_pin(0.55), 2)
+    hpin(lv, "PinWater", -2.55, -1.5, 1.15)
+    lv.water(-2.5, -1.6, on_pin(1.15), 3, deep=False)
+    low, pit = -2.65, -3.3
+    lv.rock("FloorLeft", -2.5, -3.6, 0.35, low)
+    lv.rock("PitFloor", 0.35, -3.6, 1.55, pit)
+    # What leaves the hole keeps its slide to the right: the wall turns it back into the pit.
+    lv.rock("PitWall", 1.55, -3.6, 2.5, -1.5)
+    lv.prefab("PlantSnap", "Plant", 0.95, pit)
+    lv.hero(1.5, 0.2)
+    lv.treasure(-2.1, low)
+    lv.star(-0.45, 0.35)
+    lv.star(-0.3, low + 0.45)
+    lv.star(-1.2, -1.7, hidden=True)
+    write(lv, 85,
+             [wait(0.3), tap("PinLava"), wait(3.0), tap("PinWater"), wait(3.5), tap("Star2"), wait(1.5),
+              walk(-1, 2.5), wait(2.0), walk(-1, 3.0)],
+             [wait(0.3), walk(-1, 2.5), wait(3.0)])
 
 
 if __name__ == "__main__":
