@@ -321,6 +321,40 @@ def everything_through_the_hole():
              [wait(0.3), walk(-1, 2.5), wait(3.0)])
 
 
+def pipe(lv, name, x, floor, left=False):
+    """A pipe end standing on floor, through the wall beside it (right of it, or left with left=True)."""
+    extra = {"rotation": 180} if left else {}
+    return lv.prefab("Pipe", name, x, floor + 0.35, **extra)
+
+
+@level(86)
+def through_and_across():
+    lv = Level("through and across",
+               "A breather: the pipe takes the hero through the wall onto a crumbling stone bridge over the lava. Pull "
+               "the gate pin at the bridge's far end first, then walk through and across without stopping. Walked "
+               "first, he stops at the gate on the bridge and it drops him into the lava.")
+    lv.frame(top=TOP)
+    floor = -1.6
+    lv.rock("FloorLeft", -2.5, -3.6, 0.1, floor)
+    lv.rock("PipeWall", -0.5, floor, -0.3, TOP)
+    pipe(lv, "Pipe", -0.75, floor)
+    lv.rock("PitFloor", 0.1, -3.6, 1.6, -2.6)
+    lv.lava(0.1, 1.6, -2.6, 3)
+    lv.prefab("StoneBridge", "StoneBridge", 0.85, floor - 0.16)
+    lv.rock("FloorRight", 1.6, -3.6, 2.5, floor)
+    # The gate stands at the bridge's far end and slides down into the rock.
+    lv.pin("PinGate", 1.7, floor + 1.3, rotation=270)
+    lv.hero(-1.7, floor)
+    lv.treasure(2.15, floor)
+    lv.star(-2.35, floor + 0.45)
+    lv.star(0.85, floor + 0.5)
+    lv.star(-1.3, 0.9, hidden=True)
+    write(lv, 86,
+             [wait(0.3), tap("Star2"), wait(1.2), walk(-1, 0.8), wait(0.3), tap("PinGate"), wait(1.0),
+              walk(1, 3.5), walk(1, 3.0)],
+             [wait(0.3), walk(1, 3.5), wait(0.5), walk(1, 3.0), wait(3.0)])
+
+
 if __name__ == "__main__":
     for i in (map(int, sys.argv[1:]) if len(sys.argv) > 1 else sorted(LEVELS)):
         LEVELS[i]()
