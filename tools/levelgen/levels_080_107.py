@@ -355,6 +355,32 @@ def through_and_across():
              [wait(0.3), walk(1, 3.5), wait(0.5), walk(1, 3.0), wait(3.0)])
 
 
+@level(87)
+def land_on_the_hole():
+    lv = Level("land on the hole",
+               "The spring's landing on the chest's ledge is a busy spider's hole. Step onto the pad facing the chest, "
+               "tap the spider down, then pull the handle at once: the hero lands while it hides and walks on. Thrown "
+               "without the tap, he lands in its legs. A star waits behind the hero, one in the arc; tapped, the hidden "
+               "one drops onto the ledge.")
+    lv.frame(top=TOP)
+    low, high = -2.2, -1.0
+    lv.rock("FloorLeft", -2.5, -3.6, -0.6, low)
+    lv.rock("PitFloor", -0.6, -3.6, 0.9, -3.2)
+    lv.lava(-0.6, 0.9, -3.2, 3)
+    lv.rock("LedgeRight", 0.9, -3.6, 2.5, high)
+    spring(lv, -0.9, low, (1.4, high), (-2.2, low))
+    lv.prefab("SpiderTwo", "Spider", 1.4, high)
+    lv.hero(-0.9, low)
+    lv.treasure(2.15, high)
+    lv.star(-2.25, low + 0.45)
+    lv.star(0.25, 0.1)
+    lv.star(1.85, 0.9, hidden=True)
+    write(lv, 87,
+             [tap("Star2"), wait(1.2), walk(-1, 1.0), wait(0.3), walk(1, 0.95), wait(0.5), spider_tap(1.4, high),
+              SPRING, wait(1.5), walk(1, 1.5)],
+             [wait(0.5), SPRING, wait(3.0)])
+
+
 if __name__ == "__main__":
     for i in (map(int, sys.argv[1:]) if len(sys.argv) > 1 else sorted(LEVELS)):
         LEVELS[i]()
