@@ -381,6 +381,49 @@ def land_on_the_hole():
              [wait(0.5), SPRING, wait(3.0)])
 
 
+def vpin(lv, name, x, y0, y1):
+    """A vertical pin from y0 up to y1 that slides out upwards, its ring on top."""
+    s = round((y1 - y0) / 2.25, 3)
+    return lv.pin(name, x, round(y0 + 1.25 * s, 3), rotation=90, scale=[s, 1])
+
+
+@level(88)
+def a_bubble_for_the_stone():
+    lv = Level("a bubble for the stone",
+               "The bubble creature takes big stones too. Pull the gate pin: the stone rolls down into the creature, "
+               "which blows it away in a bubble over the far shelf; pop the bubble and the stone drops onto the "
+               "pressure plate, which slides the bridge over the deep water. Walking first drowns the hero.")
+    lv.frame(top=TOP)
+    floor = -1.6
+    lv.rock("FloorLeft", -2.5, -3.6, -0.5, floor)
+    lv.rock("PitFloor", -0.5, -3.6, 0.9, -3.1)
+    lv.water(-0.5, 0.9, -3.1, 4)
+    lv.rock("FloorRight", 0.9, -3.6, 2.5, floor)
+    lv.rock("Shelf", -2.5, -0.2, -0.3, 0.0)
+    lv.rock_poly("ShelfSlope", [(-2.5, 0.0), (-1.2, 0.0), (-2.5, 0.5)])
+    lv.prefab("StoneBig", "Stone", -1.9, 0.9)
+    vpin(lv, "PinGate", -1.3, 0.0, 1.2)
+    blow = lv.marker("BlowAt", 1.8, 0.95)
+    lv.prefab("BubbleCreature", "BubbleCreature", -0.8, 0.0, overrides={"SpawnBubble": {"positionBubble": blow}})
+    lv.rock("PlateShelf", 1.1, 0.0, 2.5, 0.2)
+    # The roof holds the rising bubble in sight, under the HUD's buttons.
+    lv.rock("PlateRoof", 1.1, 1.55, 2.5, 1.8)
+    bridge = hidden_platform(lv, "PlateBridge", 1.75, floor - 0.15)
+    held = lv.marker("BridgeHeld", 0.2, floor - 0.15)
+    home = lv.marker("BridgeHome", 1.75, floor - 0.15)
+    lv.prefab("PressurePlate", "PressurePlate", 1.8, 0.2,
+              overrides={"StockBtn": {"door": bridge, "posOff": held, "posOpen": home}})
+    lv.hero(-1.7, floor)
+    lv.treasure(2.15, floor)
+    lv.star(0.2, floor + 0.5)
+    lv.star(-2.35, floor + 0.45)
+    lv.star(-1.1, -0.45, hidden=True)
+    write(lv, 88,
+             [wait(0.3), tap("PinGate"), wait(2.5), tap("Bubble"), wait(2.0), tap("Star2"), wait(1.2),
+              walk(-1, 0.6), wait(0.3), walk(1, 4.5)],
+             [wait(0.3), walk(1, 3.0), wait(1.0)])
+
+
 if __name__ == "__main__":
     for i in (map(int, sys.argv[1:]) if len(sys.argv) > 1 else sorted(LEVELS)):
         LEVELS[i]()
