@@ -424,6 +424,53 @@ def a_bubble_for_the_stone():
              [wait(0.3), walk(1, 3.0), wait(1.0)])
 
 
+def portal_pair(lv, name, a, b):
+    """A blue portal at a and its orange partner at b (each the portal's middle), one pair of ids."""
+    ia, ib = lv.next_id + 1, lv.next_id + 2
+    lv.add({"id": ia, "prefab": "Portal", "name": name + "In", "position": list(a),
+            "overrides": {"Portal": {"Target": ib}}})
+    lv.add({"id": ib, "prefab": "Portal", "name": name + "Out", "position": list(b),
+            "overrides": {"Portal": {"Target": ia}, "Art:SpriteRenderer": {"sprite": "portal_orange"}}})
+
+
+@level(89)
+def up_and_through():
+    lv = Level("up and through",
+               "Showpiece. Step onto the lift over the lava shaft and swipe the lever to ride up; beyond the blue portal "
+               "a gap in the floor lies under the water tank. Pull its pin first: the water falls through the gap onto "
+               "the lava of the room below. Then walk into the portal: the orange one sets the hero down in that room "
+               "and he walks over the stone to the chest. Through the portal first, he walks into the lava.")
+    lv.frame(top=TOP)
+    low, high = -2.2, 0.0
+    lv.rock("FloorLeft", -2.5, -3.6, -1.6, low)
+    lv.rock("ShaftFloor", -1.6, -3.6, -0.2, -3.2)
+    lv.lava(-1.6, -0.2, -3.2, 3)
+    lv.rock("ShaftWall", -0.2, -3.6, 0.0, high)
+    lv.rock("LeverShelf", -2.5, -0.25, -1.75, 0.0)
+    lift(lv, -0.9, low, high, (-2.0, 0.0))
+    lv.rock("LedgeA", 0.0, -0.3, 0.75, high)
+    lv.rock("LedgeB", 1.55, -0.3, 2.5, high)
+    portal_pair(lv, "Portal", (0.3, high + 0.55), (0.35, low + 0.55))
+    lv.rock("TankLeft", 0.6, 0.75, 0.8, 1.6)
+    lv.rock("TankRight", 1.5, 0.75, 1.7, 1.6)
+    hpin(lv, "PinWater", 0.7, 1.6, 0.85)
+    lv.water(0.8, 1.5, on_pin(0.85), 3, deep=False)
+    lv.rock("RoomFloor", 0.0, -3.6, 0.8, low)
+    lv.rock("DipFloor", 0.8, -3.6, 1.55, low - 0.4)
+    lv.rock("ChestFloor", 1.55, -3.6, 2.5, low)
+    lv.lava(0.8, 1.55, low - 0.4, 2)
+    lv.hero(-2.0, low)
+    lv.treasure(2.15, low)
+    lv.star(-0.9, -1.0)
+    lv.star(1.15, low + 0.5)
+    lv.star(-1.35, 0.9, hidden=True)
+    write(lv, 89,
+             [tap("Star2"), wait(1.5), walk(1, 1.0), wait(0.3), swipe("Lever", 220), wait(2.8), tap("PinWater"),
+              wait(3.0), walk(1, 2.0), wait(1.0), walk(1, 3.0)],
+             [wait(0.3), walk(1, 1.0), wait(0.3), swipe("Lever", 220), wait(2.8), walk(1, 2.0), wait(1.0),
+              walk(1, 3.0)])
+
+
 if __name__ == "__main__":
     for i in (map(int, sys.argv[1:]) if len(sys.argv) > 1 else sorted(LEVELS)):
         LEVELS[i]()
