@@ -179,13 +179,13 @@ def the_stone_goes_round():
     home = lv.marker("BridgeHome", 1.85, floor - 0.15)
     lv.prefab("PressurePlate", "PressurePlate", 1.95, 0.0,
               overrides={"StockBtn": {"door": bridge, "posOff": held, "posOpen": home}})
-    lv.hero(-1.9, floor)
+    lv.hero(-1.6, floor)
     lv.treasure(2.0, floor)
     lv.star(0.4, floor + 0.5)
-    lv.star(-2.25, floor + 0.45)
-    lv.star(-0.5, 0.9, hidden=True)
+    lv.star(-2.3, floor + 0.45)
+    lv.star(-0.45, 1.35, hidden=True)
     write(lv, 82,
-             [wait(0.3), walk(-1, 0.6), wait(0.3), tap("PinStone"), wait(3.0), tap("Star2"), wait(1.5),
+             [wait(0.3), walk(-1, 0.8), wait(0.3), tap("PinStone"), wait(3.0), tap("Star2"), wait(1.5),
               walk(1, 4.5)],
              [wait(0.3), walk(1, 3.0), wait(1.0)])
 
