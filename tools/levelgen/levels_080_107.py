@@ -471,6 +471,37 @@ def up_and_through():
               walk(1, 3.0)])
 
 
+@level(90)
+def ferry_to_the_portal():
+    lv = Level("ferry to the portal",
+               "A breather after the showpiece: the hero waits on a plank over the lava. Press the gate button and the "
+               "plank carries him across to the blue portal; walk in and the orange one sets him down on the high "
+               "shelf by the chest. Walking before the plank has carried him over drops him into the lava.")
+    lv.frame(top=TOP)
+    floor = -1.2
+    lv.rock("FloorLeft", -2.5, -3.6, -1.6, floor)
+    lv.rock("PitFloor", -1.6, -3.6, 1.3, -2.2)
+    lv.lava(-1.6, 1.3, -2.2, 3)
+    lv.rock("FloorRight", 1.3, -3.6, 2.5, floor)
+    plank = lv.prefab("Platform", "Ferry", -0.75, floor - 0.15)
+    home = lv.marker("FerryHome", -0.75, floor - 0.15)
+    there = lv.marker("FerryThere", 0.45, floor - 0.15)
+    lv.prefab("ButtonLever", "ButtonLever", -2.05, floor,
+              overrides={"Buttonlever": {"lever": plank, "posOff": home, "posOpen": there}})
+    portal_pair(lv, "Portal", (1.95, floor + 0.55), (0.1, 0.6 + 0.55))
+    shelf = 0.6
+    lv.rock("Shelf", -2.5, 0.3, 0.6, shelf)
+    lv.hero(-0.8, floor)
+    lv.treasure(-2.05, shelf)
+    lv.star(-0.15, -0.6)
+    lv.star(-0.95, shelf + 0.45)
+    lv.star(1.45, 0.9, hidden=True)
+    write(lv, 90,
+             [wait(0.3), tap("ButtonLever"), wait(2.6), tap("Star2"), wait(1.5), walk(1, 2.5), wait(1.0),
+              walk(-1, 3.0)],
+             [wait(0.3), walk(1, 2.0), wait(2.0)])
+
+
 if __name__ == "__main__":
     for i in (map(int, sys.argv[1:]) if len(sys.argv) > 1 else sorted(LEVELS)):
         LEVELS[i]()
