@@ -43,14 +43,10 @@ Pose2D RigidPose(Vec2 pos, float rotDeg) {
     return Pose2D::From(pos, rotDeg, {1, 1});
 }
 
-// A child collider's pose relative to its body, recomputed from the moving body each step,
-// carries rounding noise: exact equality rebuilt the fixture (and dropped its contacts)
-// every step of every moving body. A hundredth of a millimetre or less is the same pose.
+// Exact: the levels are tuned to how child colliders of moving bodies behave today (their
+// rounding noise rebuilds the fixture each step); a tolerance changes stone-on-droplet play.
 bool SamePose(const Pose2D& a, const Pose2D& b) {
-    constexpr float kTolerance = 1e-5f;
-    const auto near = [](float x, float y) { return std::fabs(x - y) <= kTolerance; };
-    return near(a.a, b.a) && near(a.b, b.b) && near(a.c, b.c) && near(a.d, b.d) && near(a.tx, b.tx) &&
-           near(a.ty, b.ty);
+    return a.a == b.a && a.b == b.b && a.c == b.c && a.d == b.d && a.tx == b.tx && a.ty == b.ty;
 }
 
 // Nearest rigidbody in the simulation on the object or an ancestor.
