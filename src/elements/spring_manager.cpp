@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "characters/character_base.hpp"
+#include "characters/player_controller_have_umbru.hpp"
 #include "elements/check_spring.hpp"
 #include "elements/level_parts.hpp"
 #include "platform/core/game_object.hpp"
@@ -115,6 +116,9 @@ void SpringManager::Launch(CharacterBase& figure, const qe::GameObject& target) 
     // land half a step's fall short; starting half a step faster cancels it.
     d.initialVelocity.y -= 0.5f * gravity * rb->gravityScale * qe::Time::fixedDeltaTime();
     rb->SetVelocity(d.initialVelocity);
+    // A thrown umbrella carrier flies the arc; a glide would stop it short of T.
+    if (figure.HaveUmbru)
+        if (auto* umbrella = dynamic_cast<PlayerControllerHaveUmbru*>(&figure)) umbrella->jumpSpring = true;
 }
 
 }  // namespace quillo

@@ -78,6 +78,9 @@ void ControllGameplay::ChoosePlayer(qe::GameObject* obj) {
     CharacterBase* current = characterBase.Get();
     CharacterBase* next = obj ? obj->GetComponent<CharacterBase>() : nullptr;
     if (!alive || !current || !current->Alive || !next) return;
+    // A figure left mid-walk stops as on a release; nothing else drives it now.
+    if (current->setMove && current->setGround)
+        if (auto* rb = current->Rig.Get()) rb->SetVelocity({0, rb->velocity.y});
     current->setMove = false;
     current->setChoosePlay = false;
     current->PlayAnim("idle", true);

@@ -285,8 +285,10 @@ private:
             if (go->IsDestroyed()) continue;
             if (go->tag != Keysave::player && go->tag != Keysave::umbru && go->tag != Keysave::treasure)
                 continue;
+            // A companion's death hands control back; only the main character's ends the level.
             if (auto* c = go->GetComponent<CharacterBase>();
-                c && !c->Alive && !c->setTreasure && !Traveller::InPassage(*c)) {
+                c && !c->Alive && !c->setTreasure && (c->setChooseMainPlay || go->tag == Keysave::treasure) &&
+                !Traveller::InPassage(*c)) {
                 result.lost = true;
                 return;
             }
