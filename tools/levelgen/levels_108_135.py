@@ -35,7 +35,35 @@ def level_108():
              [wait(0.5), walk(1, 5.0), wait(2.0)])
 
 
-LEVELS = {108: level_108}
+def level_109():
+    lv = Level("the powder cellar", "A showpiece of three steps. Bumbi walks off its shelf into the worm's cellar and "
+               "blows the worm up; the tank over the lava by the chest turns it to stone; only then does the hero's "
+               "floor pin go, and he drops into the cellar and walks to the chest. Dropped first, he lands by the worm. "
+               "Bumbi gathers the star by the worm; the hidden star falls in the hero's way.")
+    lv.frame(top=TOP)
+    low, up = -2.2, 0.3
+    lv.rock("CellarFloor", -2.5, -3.6, 0.9, low)
+    lv.rock("DipFloor", 0.9, -3.6, 1.8, low - 0.45)
+    lv.rock("ChestFloor", 1.8, -3.6, 2.5, low)
+    lv.lava(0.9, 1.8, low - 0.45, 3)
+    lv.rock("HeroLedge", -2.5, up - 0.4, -1.9, up)
+    lv.rock("HeroPost", -0.7, up - 0.4, -0.5, up + 0.9)
+    hpin(lv, "PinFloor", -2.0, -0.6, up - 0.17, out=-1)
+    lv.rock("BumbiShelf", 0.0, -0.9, 0.9, -0.6)
+    water_tank(lv, "PinWater", 1.0, 1.8, 0.6, rows=3)
+    lv.prefab("Worm", "Worm", -0.6, low)
+    lv.prefab("Bumbi", "Bumbi", 0.6, -0.6)
+    lv.hero(-1.3, up)
+    lv.star(-0.25, low + 0.4)
+    lv.star(1.35, low + 0.4)
+    lv.star(-0.95, -1.0, hidden=True)
+    lv.treasure(2.15, low)
+    lv.write(109, [wait(0.5), tap("Star2"), wait(1.0), tap_figure(0.6, -0.6), walk(-1, 2.0), wait(3.0),
+                   tap("PinWater"), wait(3.0), tap("PinFloor"), wait(2.0), walk(1, 5.0)],
+             [wait(0.5), tap("PinFloor"), wait(2.0), walk(1, 5.0), wait(2.0)])
+
+
+LEVELS = {108: level_108, 109: level_109}
 
 
 if __name__ == "__main__":
