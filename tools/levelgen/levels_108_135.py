@@ -63,7 +63,37 @@ def level_109():
              [wait(0.5), tap("PinFloor"), wait(2.0), walk(1, 5.0), wait(2.0)])
 
 
-LEVELS = {108: level_108, 109: level_109}
+def giraffe(lv, name, x0, x1, pit):
+    """A giraffe standing in a pit whose floor is at pit, wading from x0 to x1; its back is level with a floor 1.4
+    above the pit floor."""
+    a = lv.marker(name + "Start", x0, pit + 0.19)
+    b = lv.marker(name + "End", x1, pit + 0.19)
+    return lv.prefab("Giraffe", name, x0, pit + 0.19, overrides={"GirafeController": {"LstTrans": [{"Paths": [a, b]}]}})
+
+
+def level_110():
+    lv = Level("the giraffe's wade", "Walk onto the giraffe's back and tap it: it wades through the lava with the "
+               "hero and he gathers the star over the pit. Tapped first, it leaves without him. The pin over the "
+               "chest holds lava; the hidden star drops by the chest.")
+    lv.frame(top=TOP)
+    top, pit = -0.8, -2.2
+    lv.rock("LedgeLeft", -2.5, -3.6, -1.3, top)
+    lv.rock("PitFloor", -1.3, -3.6, 1.3, pit)
+    lv.rock("LedgeRight", 1.3, -3.6, 2.5, top)
+    lv.lava(-1.3, 1.3, pit, 3)
+    giraffe(lv, "Giraffe", -0.65, 0.65, pit)
+    lava_tank(lv, "PinLava", 1.5, 2.5, 0.9, wall=1.4)
+    lv.hero(-2.0, top)
+    lv.star(-1.6, top + 0.4)
+    lv.star(0.0, top + 0.9)
+    lv.star(1.6, 0.2, hidden=True)
+    lv.treasure(2.1, top)
+    lv.write(110, [wait(0.5), walk(1, 1.0), wait(0.3), tap(ref(-1.0, top - 0.15)), wait(2.0), tap("Star2"),
+                   wait(1.0), walk(1, 3.0)],
+             [wait(0.5), tap(ref(-1.0, top - 0.15)), wait(2.0), walk(1, 3.0), wait(2.0)])
+
+
+LEVELS = {110: level_110, 108: level_108, 109: level_109}
 
 
 if __name__ == "__main__":
