@@ -93,7 +93,31 @@ def level_110():
              [wait(0.5), tap(ref(-1.0, top - 0.15)), wait(2.0), walk(1, 3.0), wait(2.0)])
 
 
-LEVELS = {110: level_110, 108: level_108, 109: level_109}
+def level_111():
+    lv = Level("the snail's shell", "Walk onto the snail's shell and tap it: it crawls through the deep water to the "
+               "far shore, and the hero gathers the star over the water on the way; the star behind him waits for a step back. Walking on without it, he drops "
+               "into the water. The pin over the hero holds lava; the hidden star drops in front of him.")
+    lv.frame(top=TOP)
+    top, pit = -0.6, -1.6
+    lv.rock("ShoreLeft", -2.5, -3.6, -1.6, top)
+    lv.rock("PitFloor", -1.6, -3.6, 1.2, pit)
+    lv.rock("LedgeRight", 1.2, -3.6, 2.5, top)
+    lv.water(-1.6, 1.2, pit, 3)
+    a = lv.marker("SnailStart", 0.7, pit)
+    b = lv.marker("SnailEnd", -1.35, pit)
+    lv.prefab("Snail", "Snail", 0.7, pit, overrides={"Snail": {"pathPoints": [a, b], "duration": 3.0}})
+    lava_tank(lv, "PinLava", 1.5, 2.5, 1.0, wall=1.4)
+    lv.hero(1.95, top)
+    lv.star(-0.4, top + 0.55)
+    lv.star(2.3, top + 0.4)
+    lv.star(1.5, 0.6, hidden=True)
+    lv.treasure(-2.05, top)
+    lv.write(111, [wait(0.5), tap("Star2"), wait(1.0), walk(1, 0.4), wait(0.3), walk(-1, 1.1), wait(0.3), tap(ref(0.25, pit + 0.3)),
+                   wait(3.5), walk(-1, 2.0)],
+             [wait(0.5), walk(-1, 3.0), wait(2.0)])
+
+
+LEVELS = {111: level_111, 110: level_110, 108: level_108, 109: level_109}
 
 
 if __name__ == "__main__":
