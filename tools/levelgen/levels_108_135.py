@@ -117,7 +117,31 @@ def level_111():
              [wait(0.5), walk(-1, 3.0), wait(2.0)])
 
 
-LEVELS = {111: level_111, 110: level_110, 108: level_108, 109: level_109}
+def level_112():
+    lv = Level("the umbrella", "Tap the umbrella figure and walk it to the hero: he takes its umbrella. Walk him off "
+               "the ledge and tap the lotus: he glides down slowly, through the star under the ledge, and lands on "
+               "the lotus as it passes; it carries him over the lava to the chest. Without the umbrella he drops "
+               "before the lotus comes.")
+    lv.frame(top=TOP)
+    up, mid = 0.2, -1.6
+    lv.rock("HeroLedge", 0.9, up - 0.3, 2.5, up)
+    lv.rock("ChestLedge", -2.5, -3.6, -1.0, mid)
+    lv.rock("PitFloor", -1.0, -3.6, 2.5, -3.3)
+    lv.lava(-1.0, 2.5, -3.3, 2)
+    a = lv.marker("LotusStart", 1.35, mid)
+    b = lv.marker("LotusEnd", -0.55, mid)
+    lv.prefab("FlyingLotus", "Lotus", 1.35, mid, overrides={"Flyflower": {"LstTrans": [{"Paths": [a, b]}], "Speed": 0.6}})
+    lv.prefab("HeroUmbrella", "Hero", 1.5, up)
+    lv.prefab("UmbrellaFigure", "UmbrellaFigure", 2.2, up, overrides={"UmbruController": {"TypeForword": "Left"}})
+    lv.star(0.75, -0.5)
+    lv.star(0.0, mid + 0.5)
+    lv.star(-1.35, 0.3, hidden=True)
+    lv.treasure(-1.95, mid)
+    lv.write(112, [wait(0.5), tap("Star2"), wait(1.0), tap_figure(2.2, up), walk(-1, 0.6), wait(0.3), walk(-1, 1.0),
+                   wait(0.3), tap("Lotus"), wait(4.5), walk(-1, 3.0)],
+             [wait(0.5), walk(-1, 1.0), tap("Lotus"), wait(3.0)])
+
+LEVELS = {112: level_112, 111: level_111, 110: level_110, 108: level_108, 109: level_109}
 
 
 if __name__ == "__main__":
