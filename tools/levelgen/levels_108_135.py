@@ -141,7 +141,34 @@ def level_112():
                    wait(0.3), tap("Lotus"), wait(4.5), walk(-1, 3.0)],
              [wait(0.5), walk(-1, 1.0), tap("Lotus"), wait(3.0)])
 
-LEVELS = {112: level_112, 111: level_111, 110: level_110, 108: level_108, 109: level_109}
+def level_113():
+    lv = Level("the lava figure", "Tap the lava figure and walk it to the edge of its shelf: the action button pours "
+               "its lava onto the worm below. Pull the pin under the water: the water turns the lava to stone and "
+               "the hero walks over it to the chest. Walking the hero first, the worm takes him. The figure can "
+               "fetch the star at the back of its shelf first; the hidden star drops on the hero's road.")
+    lv.frame(top=TOP)
+    floor = -1.2
+    # The burrow sits in a shallow dip that keeps the lava from the chest.
+    lv.rock_poly("Floor", [(-2.5, -3.6), (2.5, -3.6), (2.5, floor), (1.15, floor), (0.85, floor - 0.3),
+                           (0.25, floor - 0.3), (-0.05, floor), (-2.5, floor)])
+    lv.rock("Shelf", 0.95, 0.4, 2.5, 0.7)
+    lv.rock("CupLeft", -1.5, 0.8, -1.3, 1.7)
+    lv.rock("CupRight", -0.1, 0.8, 0.05, 1.7)
+    lv.pin("PinWater", -0.65, 0.8, scale=[0.5, 1])
+    lv.water(-1.3, -0.1, 0.9, 3, deep=False)
+    lv.prefab("Worm", "Worm", 0.55, floor - 0.3)
+    lv.prefab("LavaFigure", "LavaFigure", 1.6, 0.7)
+    lv.hero(-2.1, floor)
+    lv.star(2.25, 1.1)
+    lv.star(-0.6, floor + 0.4)
+    lv.star(-1.4, -0.3, hidden=True)
+    lv.treasure(1.95, floor)
+    lv.write(113, [wait(0.5), tap("Star2"), wait(1.0), tap_figure(1.6, 0.7), walk(1, 0.5), wait(0.3),
+                   walk(-1, 1.1), wait(0.2), tap("ActionButton"), wait(2.5), tap("PinWater"), wait(3.0),
+                   walk(1, 4.5)],
+             [wait(0.5), walk(1, 4.5), wait(2.0)])
+
+LEVELS = {113: level_113, 112: level_112, 111: level_111, 110: level_110, 108: level_108, 109: level_109}
 
 
 if __name__ == "__main__":
