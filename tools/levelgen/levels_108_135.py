@@ -4,7 +4,7 @@ against enemies, liquids and levers. Run from the repository root: python3 tools
 import sys
 
 from qlevel import Level, ref, tap, wait, walk
-from levels_057_079 import hpin, lava_tank, pipe, vpin, water_tank  # noqa: F401
+from levels_057_079 import bomb, hpin, lava_tank, pipe, vpin, water_tank  # noqa: F401
 
 TOP = 2.4  # walls run up under the star slots
 
@@ -168,7 +168,33 @@ def level_113():
                    walk(1, 4.5)],
              [wait(0.5), walk(1, 4.5), wait(2.0)])
 
-LEVELS = {113: level_113, 112: level_112, 111: level_111, 110: level_110, 108: level_108, 109: level_109}
+def level_114():
+    lv = Level("a bomb for the far shore", "The giraffe wades the lava, but a worm waits on the far shore. Pull the "
+               "pin under the bomb first: it drops on the worm. Then walk onto the giraffe's back, tap it, and walk "
+               "on to the chest. Riding over and walking on first, the worm takes the hero.")
+    lv.frame(top=TOP)
+    top, pit = -0.8, -2.2
+    lv.rock("LedgeLeft", -2.5, -3.6, -1.9, top)
+    lv.rock("PitFloor", -1.9, -3.6, 0.7, pit)
+    lv.rock("LedgeRight", 0.7, -3.6, 2.5, top)
+    lv.lava(-1.9, 0.7, pit, 3)
+    giraffe(lv, "Giraffe", -1.25, 0.05, pit)
+    lv.rock("CupLeft", 0.85, 0.5, 1.0, 1.4)
+    lv.rock("CupRight", 1.8, 0.5, 1.95, 1.4)
+    hpin(lv, "PinBomb", 0.95, 1.85, 0.6)
+    bomb(lv, "Bomb", 1.4, 0.85)
+    lv.prefab("Worm", "Worm", 1.4, top)
+    lv.hero(-2.3, top)
+    lv.star(-1.0, top + 0.9)
+    lv.star(-0.2, top + 0.9)
+    lv.star(0.95, 0.0, hidden=True)
+    lv.treasure(2.15, top)
+    lv.write(114, [wait(0.5), tap("PinBomb"), wait(2.5), tap("Star2"), wait(1.0), walk(1, 0.8), wait(0.3),
+                   tap(ref(-1.6, top - 0.15)), wait(2.0), walk(1, 3.0)],
+             [wait(0.5), walk(1, 0.8), wait(0.3), tap(ref(-1.6, top - 0.15)), wait(2.0), walk(1, 3.0), wait(2.0)])
+
+
+LEVELS = {114: level_114, 113: level_113, 112: level_112, 111: level_111, 110: level_110, 108: level_108, 109: level_109}
 
 
 if __name__ == "__main__":
