@@ -194,7 +194,33 @@ def level_114():
              [wait(0.5), walk(1, 0.8), wait(0.3), tap(ref(-1.6, top - 0.15)), wait(2.0), walk(1, 3.0), wait(2.0)])
 
 
-LEVELS = {114: level_114, 113: level_113, 112: level_112, 111: level_111, 110: level_110, 108: level_108, 109: level_109}
+def level_115():
+    lv = Level("two worms", "A breather: two worms on one road. Bumbi's pin drops Bumbi on the near worm and its "
+               "blast ends it; the bomb's pin drops the bomb on the far one. Bumbi gathers the star under its cup "
+               "as it falls. Walking before both are gone, a worm takes the hero.")
+    lv.frame(top=TOP)
+    floor = -1.2
+    lv.rock("Floor", -2.5, -3.6, 2.5, floor)
+    lv.rock("BumbiCupLeft", -1.35, 0.1, -1.2, 1.4)
+    lv.rock("BumbiCupRight", -0.4, 0.1, -0.25, 1.4)
+    hpin(lv, "PinBumbi", -1.3, -0.3, 0.2, out=-1)
+    lv.prefab("Bumbi", "Bumbi", -0.8, 0.3)
+    lv.rock("BombCupLeft", 0.6, 0.3, 0.75, 1.1)
+    lv.rock("BombCupRight", 1.45, 0.3, 1.6, 1.1)
+    hpin(lv, "PinBomb", 0.65, 1.55, 0.4)
+    bomb(lv, "Bomb", 1.1, 0.65)
+    lv.prefab("Worm", "Worm", -0.8, floor)
+    lv.prefab("Worm", "WormFar", 1.1, floor)
+    lv.hero(-2.1, floor)
+    lv.star(0.15, floor + 0.4)
+    lv.star(-0.8, -0.5)
+    lv.star(-1.7, 0.9, hidden=True)
+    lv.treasure(2.1, floor)
+    lv.write(115, [wait(0.5), tap("PinBumbi"), wait(3.5), tap("PinBomb"), wait(2.5), tap("Star2"), wait(1.0),
+                   walk(1, 5.0)],
+             [wait(0.5), tap("PinBomb"), wait(2.5), walk(1, 5.0), wait(2.0)])
+
+LEVELS = {115: level_115, 114: level_114, 113: level_113, 112: level_112, 111: level_111, 110: level_110, 108: level_108, 109: level_109}
 
 
 if __name__ == "__main__":
