@@ -84,7 +84,7 @@ def level_110():
     giraffe(lv, "Giraffe", -0.65, 0.65, pit)
     lava_tank(lv, "PinLava", 1.5, 2.5, 0.9, wall=1.4)
     lv.hero(-2.0, top)
-    lv.star(-1.6, top + 0.4)
+    lv.star(-1.45, top + 0.4)
     lv.star(0.0, top + 0.9)
     lv.star(1.6, 0.2, hidden=True)
     lv.treasure(2.1, top)
