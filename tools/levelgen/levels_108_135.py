@@ -220,7 +220,34 @@ def level_115():
                    walk(1, 5.0)],
              [wait(0.5), tap("PinBomb"), wait(2.5), walk(1, 5.0), wait(2.0)])
 
-LEVELS = {115: level_115, 114: level_114, 113: level_113, 112: level_112, 111: level_111, 110: level_110, 108: level_108, 109: level_109}
+def level_116():
+    lv = Level("the snail and Bumbi", "Bumbi waits on a high shelf over the worm on the far shore. Tap Bumbi and walk "
+               "it off the shelf: the worm drags it down and the blast ends the worm. Then walk the hero onto the "
+               "snail's shell and tap it: it crawls through the deep water to the far shore. Riding over first, "
+               "the hero walks into the worm.")
+    lv.frame(top=TOP)
+    top, pit = -0.9, -1.9
+    lv.rock("ShoreLeft", -2.5, -3.6, -0.6, top)
+    lv.rock("PitFloor", -0.6, -3.6, 2.5, pit)
+    lv.rock("LedgeRight", 1.9, pit, 2.5, top)
+    lv.water(-0.6, 1.9, pit, 3)
+    a = lv.marker("SnailStart", 1.4, pit)
+    b = lv.marker("SnailEnd", -0.35, pit)
+    lv.prefab("Snail", "Snail", 1.4, pit, overrides={"Snail": {"pathPoints": [a, b], "duration": 3.0}})
+    lv.rock("BumbiShelf", -2.5, 0.3, -1.4, 0.6)
+    lv.prefab("Bumbi", "Bumbi", -2.0, 0.6)
+    lv.prefab("Worm", "Worm", -1.15, top)
+    lv.hero(2.2, top)
+    lv.star(-1.65, 1.05)
+    lv.star(0.6, top + 0.55)
+    lv.star(-0.8, 0.0, hidden=True)
+    lv.treasure(-2.1, top)
+    lv.write(116, [wait(0.5), tap_figure(-2.0, 0.6), walk(1, 1.5), wait(3.0), tap("Star2"), wait(1.0),
+                   walk(-1, 0.55), wait(0.3), tap(ref(0.95, pit + 0.3)), wait(3.5), walk(-1, 3.0)],
+             [wait(0.5), walk(-1, 0.55), wait(0.3), tap(ref(0.95, pit + 0.3)), wait(3.5), walk(-1, 3.0), wait(2.0)])
+
+
+LEVELS = {116: level_116, 115: level_115, 114: level_114, 113: level_113, 112: level_112, 111: level_111, 110: level_110, 108: level_108, 109: level_109}
 
 
 if __name__ == "__main__":
