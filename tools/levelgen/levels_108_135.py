@@ -107,9 +107,9 @@ def level_111():
     b = lv.marker("SnailEnd", -1.35, pit)
     lv.prefab("Snail", "Snail", 0.7, pit, overrides={"Snail": {"pathPoints": [a, b], "duration": 3.0}})
     lava_tank(lv, "PinLava", 1.5, 2.5, 1.0, wall=1.4)
-    lv.hero(1.95, top)
+    lv.hero(1.8, top)
     lv.star(-0.4, top + 0.55)
-    lv.star(2.3, top + 0.4)
+    lv.star(2.35, top + 0.4)
     lv.star(1.5, 0.6, hidden=True)
     lv.treasure(-2.05, top)
     lv.write(111, [wait(0.5), tap("Star2"), wait(1.0), walk(1, 0.4), wait(0.3), walk(-1, 1.1), wait(0.3), tap(ref(0.25, pit + 0.3)),
@@ -238,9 +238,9 @@ def level_116():
     lv.prefab("Bumbi", "Bumbi", -2.0, 0.6)
     lv.prefab("Worm", "Worm", -1.15, top)
     lv.hero(2.2, top)
-    lv.star(-1.65, 1.05)
+    lv.star(-1.2, 0.0)
     lv.star(0.6, top + 0.55)
-    lv.star(-0.8, 0.0, hidden=True)
+    lv.star(-0.75, 0.6, hidden=True)
     lv.treasure(-2.1, top)
     lv.write(116, [wait(0.5), tap_figure(-2.0, 0.6), walk(1, 1.5), wait(3.0), tap("Star2"), wait(1.0),
                    walk(-1, 0.55), wait(0.3), tap(ref(0.95, pit + 0.3)), wait(3.5), walk(-1, 3.0)],
