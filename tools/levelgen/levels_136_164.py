@@ -1,0 +1,166 @@
+#!/usr/bin/env python3
+"""Levels 137-165 (indexes 136-164): liquids routed through everything: water and lava sent through spinning
+holes, pipes and gates, past enemies that burn or drown on the way.
+Run from the repository root: python3 tools/levelgen/levels_136_164.py [index...]"""
+import sys
+
+from qlevel import Level, ref, tap, wait, walk
+
+TOP = 2.4  # walls run up under the star slots
+LEVELS = {}
+
+
+def level(index):
+    def register(fn):
+        LEVELS[index] = fn
+        return fn
+    return register
+
+
+def hpin(lv, name, x0, x1, y, out=1, push=False):
+    """A horizontal pin whose shaft spans x0..x1, its ring beyond the end it slides out by (out = +1 right)."""
+    s = round((x1 - x0) / 2.25, 3)
+    if out > 0:
+        return lv.pin(name, round(x0 + 1.25 * s, 3), y, push=push, scale=[s, 1])
+    return lv.pin(name, round(x1 - 1.25 * s, 3), y, rotation=180, push=push, scale=[s, 1])
+
+
+def vpin(lv, name, x, y0, y1, push=False):
+    """A vertical pin from y0 up to y1 that slides out upwards, its ring on top."""
+    s = round((y1 - y0) / 2.25, 3)
+    return lv.pin(name, x, round(y0 + 1.25 * s, 3), rotation=90, push=push, scale=[s, 1])
+
+
+def on_pin(y):
+    """Floor a liquid stands on when it rests on a pin at height y."""
+    return y + 0.17
+
+
+def hole_pair(lv, name, a, b):
+    """Two spinning holes, each the other's way out; they take liquids as well as figures."""
+    ia, ib = lv.next_id + 1, lv.next_id + 2
+    lv.add({"id": ia, "prefab": "SpinHole", "name": name + "In", "position": list(a),
+            "overrides": {"SpinPortal": {"positionOut": ib}}})
+    lv.add({"id": ib, "prefab": "SpinHole", "name": name + "Out", "position": list(b),
+            "overrides": {"SpinPortal": {"positionOut": ia}}})
+
+
+def portal_pair(lv, name, a, b):
+    """A blue portal at a and its orange partner at b (each the portal's middle); portals take only figures."""
+    ia, ib = lv.next_id + 1, lv.next_id + 2
+    lv.add({"id": ia, "prefab": "Portal", "name": name + "In", "position": list(a),
+            "overrides": {"Portal": {"Target": ib}}})
+    lv.add({"id": ib, "prefab": "Portal", "name": name + "Out", "position": list(b),
+            "overrides": {"Portal": {"Target": ia}, "Art:SpriteRenderer": {"sprite": "portal_orange"}}})
+
+
+def pipe(lv, name, x, floor, left=False):
+    """A pipe end standing on floor; its mouth faces right (or left), where the hero steps out 0.7 further on."""
+    extra = {"rotation": 180} if left else {}
+    return lv.prefab("Pipe", name, x, floor + 0.35, **extra)
+
+
+def tank(lv, name, x0, x1, y, rows=3, liquid="water", out=1):
+    """A liquid resting on a pin at y between two rock posts at x0 and x1; the pin's ring sits beyond one post."""
+    lv.rock(name + "Left", x0 - 0.2, y - 0.1, x0, y + 0.3 + rows * 0.15)
+    lv.rock(name + "Right", x1, y - 0.1, x1 + 0.2, y + 0.3 + rows * 0.15)
+    hpin(lv, name, x0 - 0.1, x1 + 0.1, y, out=out)
+    if liquid == "water":
+        lv.water(x0, x1, on_pin(y), rows, deep=False)
+    else:
+        lv.lava(x0, x1, on_pin(y), rows)
+
+
+def column(lv, x0, x1, bottom, top, hole_w=0.4):
+    """A closed column between x0 and x1 whose floor (at bottom + 0.5) funnels into a hole's mouth in the middle."""
+    mid = (x0 + x1) / 2
+    lv.rock("ColumnRight", x1, bottom, x1 + 0.2, top)
+    lv.rock("ColumnFloor", x0, bottom, x1, bottom + 0.5)
+    lo, hi = bottom + 0.5, bottom + 0.9
+    lv.rock_poly("FunnelLeft", [(x0, lo), (mid - hole_w / 2, lo), (x0, hi)])
+    lv.rock_poly("FunnelRight", [(mid + hole_w / 2, lo), (x1, lo), (x1, hi)])
+
+
+# ---------------------------------------------------------------------------------------------------------------
+@level(136)
+def lava_down_the_hole():
+    lv = Level("the order through the hole", "One column, two pins: lava on the lower, water on the upper, over a "
+               "funnel into a spinning hole whose partner hangs over the snapping plant that guards the chest. Lava "
+               "first burns the plant, the water after it makes the stone to walk on. Water first falls on the lava "
+               "pin and both set in the column; the plant lives. The hidden star drops by the chest.")
+    lv.frame(top=TOP)
+    floor = -2.2
+    lv.rock("Floor", -2.5, -3.6, 2.5, floor)
+    lv.prefab("PlantSnap", "Plant", 0.6, floor)
+    column(lv, -2.5, -1.4, -0.9, TOP)
+    hpin(lv, "PinLava", -2.5, -1.3, 0.4)
+    lv.lava(-2.5, -1.4, on_pin(0.4), 3)
+    hpin(lv, "PinWater", -2.5, -1.3, 1.2)
+    lv.water(-2.5, -1.4, on_pin(1.2), 3, deep=False)
+    hole_pair(lv, "Hole", (-1.95, -0.2), (0.6, -0.6))
+    lv.hero(-2.0, floor)
+    lv.star(-0.7, floor + 0.4)
+    lv.star(1.55, floor + 0.4)
+    lv.star(1.5, 0.8, hidden=True)
+    lv.treasure(2.1, floor)
+    lv.write(136, [tap("Star2"), wait(1.0), tap("PinLava"), wait(4.0), tap("PinWater"), wait(4.0), walk(1, 4.5)],
+             [wait(0.5), tap("PinWater"), wait(3.0), tap("PinLava"), wait(4.0), walk(1, 4.5)])
+
+
+@level(137)
+def over_the_wall():
+    lv = Level("water over the wall", "A breather: the water tank's funnel sends it through a spinning hole over the "
+               "wall, onto the lava beyond. Cool it, then walk through the pipe and over the stone. Through the pipe "
+               "first, the hero walks into the lava. The pin over the chest holds more lava.")
+    lv.frame(top=TOP)
+    floor = -2.0
+    lv.rock("Floor", -2.5, -3.6, -0.1, floor)
+    lv.rock("DipFloor", -0.1, -3.6, 1.3, floor - 0.5)
+    lv.rock("FloorRight", 1.3, -3.6, 2.5, floor)
+    lv.lava(-0.1, 1.3, floor - 0.5, 3)
+    lv.rock("PipeWall", -0.9, floor, -0.7, TOP)
+    pipe(lv, "Pipe", -1.15, floor)
+    column(lv, -2.5, -1.4, -0.5, 1.6)
+    hpin(lv, "PinWater", -2.5, -1.3, 0.6)
+    lv.water(-2.5, -1.4, on_pin(0.6), 4, deep=False)
+    hole_pair(lv, "Hole", (-1.95, 0.2), (0.6, -0.6))
+    tank(lv, "PinLava", 1.5, 2.5, 0.5, rows=3, liquid="lava", out=-1)
+    lv.hero(-2.0, floor)
+    lv.star(-1.6, floor + 0.4)
+    lv.star(0.6, floor + 0.45)
+    lv.star(0.2, 1.0, hidden=True)
+    lv.treasure(2.0, floor)
+    lv.write(137, [wait(0.5), tap("PinWater"), wait(4.5), tap("Star2"), wait(2.0), walk(1, 2.5), wait(1.0),
+                   walk(1, 4.0)],
+             [wait(0.5), walk(1, 2.5), wait(1.0), walk(1, 4.0)])
+
+
+@level(138)
+def it_falls_up():
+    lv = Level("it falls up", "The chest hangs from the ceiling past a pit in the ceiling rock; the lava lies in the "
+               "floor's dip under it. Pour the tank on the lava first, then press the gravity switch: the hero falls "
+               "onto the ceiling and walks over the empty pit. Flipped first, the lava falls up into the pit in his "
+               "way.")
+    lv.frame(top=2.9, bottom=-4.2)
+    floor, ceil = -2.4, 1.3
+    lv.rock("FloorLeft", -2.5, -4.2, -0.6, floor)
+    lv.rock("DipFloor", -0.6, -4.2, 0.8, floor - 0.5)
+    lv.rock("FloorRight", 0.8, -4.2, 2.5, floor)
+    lv.lava(-0.6, 0.8, floor - 0.5, 3)
+    lv.rock("CeilLeft", -2.5, ceil, -0.6, 2.9)
+    lv.rock("CeilPit", -0.6, ceil + 0.5, 0.8, 2.9)
+    lv.rock("CeilRight", 0.8, ceil, 2.5, 2.9)
+    tank(lv, "PinWater", -0.5, 0.7, -0.4, rows=3, out=-1)
+    lv.prefab("GravitySwitch", "GravitySwitch", -2.1, -0.6)
+    lv.hero(-1.8, floor)
+    lv.star(-1.2, -0.9)
+    lv.star(0.1, ceil - 0.45)
+    lv.star(1.6, floor + 0.4)
+    lv.add({"prefab": "Treasure", "name": "Treasure", "position": [2.0, ceil - 0.3], "scale": [1, -1]})
+    lv.write(138, [wait(0.5), tap("PinWater"), wait(4.0), tap("GravitySwitch"), wait(2.0), walk(1, 4.5)],
+             [wait(0.5), tap("GravitySwitch"), wait(3.0), walk(1, 4.5)])
+
+
+if __name__ == "__main__":
+    for i in sorted(int(a) for a in sys.argv[1:]) or sorted(LEVELS):
+        LEVELS[i]()
