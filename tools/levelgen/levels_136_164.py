@@ -74,6 +74,8 @@ def tank(lv, name, x0, x1, y, rows=3, liquid="water", out=1):
 def column(lv, x0, x1, bottom, top, hole_w=0.4):
     """A closed column between x0 and x1 whose floor (at bottom + 0.5) funnels into a hole's mouth in the middle."""
     mid = (x0 + x1) / 2
+    if x0 > -2.5:
+        lv.rock("ColumnLeft", x0 - 0.2, bottom, x0, top)
     lv.rock("ColumnRight", x1, bottom, x1 + 0.2, top)
     lv.rock("ColumnFloor", x0, bottom, x1, bottom + 0.5)
     lo, hi = bottom + 0.5, bottom + 0.9
@@ -87,22 +89,24 @@ def lava_down_the_hole():
     lv = Level("the order through the hole", "One column, two pins: lava on the lower, water on the upper, over a "
                "funnel into a spinning hole whose partner hangs over the snapping plant that guards the chest. Lava "
                "first burns the plant, the water after it makes the stone to walk on. Water first falls on the lava "
-               "pin and both set in the column; the plant lives. The hidden star drops by the chest.")
+               "pin and both set in the column; the plant lives. The hidden star drops in the hero's way.")
     lv.frame(top=TOP)
     floor = -2.2
     lv.rock("Floor", -2.5, -3.6, 2.5, floor)
-    lv.prefab("PlantSnap", "Plant", 0.6, floor)
+    lv.prefab("PlantSnap", "Plant", 0.1, floor)
+    # A low hump keeps the burning lava off the chest; the hero walks over it.
+    lv.rock_poly("Hump", [(0.9, floor - 0.1), (1.7, floor - 0.1), (1.5, floor + 0.2), (1.1, floor + 0.2)])
     column(lv, -2.5, -1.4, -0.9, TOP)
     hpin(lv, "PinLava", -2.5, -1.3, 0.4)
     lv.lava(-2.5, -1.4, on_pin(0.4), 3)
     hpin(lv, "PinWater", -2.5, -1.3, 1.2)
     lv.water(-2.5, -1.4, on_pin(1.2), 3, deep=False)
-    hole_pair(lv, "Hole", (-1.95, -0.2), (0.6, -0.6))
+    hole_pair(lv, "Hole", (-1.95, -0.2), (0.1, -0.6))
     lv.hero(-2.0, floor)
-    lv.star(-0.7, floor + 0.4)
-    lv.star(1.55, floor + 0.4)
-    lv.star(1.5, 0.8, hidden=True)
-    lv.treasure(2.1, floor)
+    lv.star(-0.9, floor + 0.4)
+    lv.star(1.3, floor + 0.65)
+    lv.star(-0.5, 1.2, hidden=True)
+    lv.treasure(2.15, floor)
     lv.write(136, [tap("Star2"), wait(1.0), tap("PinLava"), wait(4.0), tap("PinWater"), wait(4.0), walk(1, 4.5)],
              [wait(0.5), tap("PinWater"), wait(3.0), tap("PinLava"), wait(4.0), walk(1, 4.5)])
 
@@ -114,21 +118,21 @@ def over_the_wall():
                "first, the hero walks into the lava. The pin over the chest holds more lava.")
     lv.frame(top=TOP)
     floor = -2.0
-    lv.rock("Floor", -2.5, -3.6, -0.1, floor)
-    lv.rock("DipFloor", -0.1, -3.6, 1.3, floor - 0.5)
-    lv.rock("FloorRight", 1.3, -3.6, 2.5, floor)
-    lv.lava(-0.1, 1.3, floor - 0.5, 3)
-    lv.rock("PipeWall", -0.9, floor, -0.7, TOP)
-    pipe(lv, "Pipe", -1.15, floor)
+    lv.rock("Floor", -2.5, -3.6, 0.1, floor)
+    lv.rock("DipFloor", 0.1, -3.6, 1.4, floor - 0.5)
+    lv.rock("FloorRight", 1.4, -3.6, 2.5, floor)
+    lv.lava(0.1, 1.4, floor - 0.5, 3)
+    lv.rock("PipeWall", -0.6, floor, -0.4, TOP)
+    pipe(lv, "Pipe", -0.85, floor)
     column(lv, -2.5, -1.4, -0.5, 1.6)
     hpin(lv, "PinWater", -2.5, -1.3, 0.6)
     lv.water(-2.5, -1.4, on_pin(0.6), 4, deep=False)
-    hole_pair(lv, "Hole", (-1.95, 0.2), (0.6, -0.6))
+    hole_pair(lv, "Hole", (-1.95, 0.2), (0.75, -0.6))
     tank(lv, "PinLava", 1.5, 2.5, 0.5, rows=3, liquid="lava", out=-1)
-    lv.hero(-2.0, floor)
-    lv.star(-1.6, floor + 0.4)
-    lv.star(0.6, floor + 0.45)
-    lv.star(0.2, 1.0, hidden=True)
+    lv.hero(-2.1, floor)
+    lv.star(-1.45, floor + 0.4)
+    lv.star(0.75, floor + 0.45)
+    lv.star(0.05, 1.2, hidden=True)
     lv.treasure(2.0, floor)
     lv.write(137, [wait(0.5), tap("PinWater"), wait(4.5), tap("Star2"), wait(2.0), walk(1, 2.5), wait(1.0),
                    walk(1, 4.0)],
@@ -139,8 +143,8 @@ def over_the_wall():
 def it_falls_up():
     lv = Level("it falls up", "The chest hangs from the ceiling past a pit in the ceiling rock; the lava lies in the "
                "floor's dip under it. Pour the tank on the lava first, then press the gravity switch: the hero falls "
-               "onto the ceiling and walks over the empty pit. Flipped first, the lava falls up into the pit in his "
-               "way.")
+               "onto the ceiling and walks over the stone that fell up into the pit. Flipped first, the lava falls up "
+               "into the pit in his way. A star waits on the floor past the dip, for a walk before the flip.")
     lv.frame(top=2.9, bottom=-4.2)
     floor, ceil = -2.4, 1.3
     lv.rock("FloorLeft", -2.5, -4.2, -0.6, floor)
@@ -148,17 +152,49 @@ def it_falls_up():
     lv.rock("FloorRight", 0.8, -4.2, 2.5, floor)
     lv.lava(-0.6, 0.8, floor - 0.5, 3)
     lv.rock("CeilLeft", -2.5, ceil, -0.6, 2.9)
-    lv.rock("CeilPit", -0.6, ceil + 0.5, 0.8, 2.9)
+    lv.rock("CeilPit", -0.6, ceil + 0.3, 0.8, 2.9)
     lv.rock("CeilRight", 0.8, ceil, 2.5, 2.9)
     tank(lv, "PinWater", -0.5, 0.7, -0.4, rows=3, out=-1)
     lv.prefab("GravitySwitch", "GravitySwitch", -2.1, -0.6)
     lv.hero(-1.8, floor)
-    lv.star(-1.2, -0.9)
+    lv.star(-1.8, 0.2)
     lv.star(0.1, ceil - 0.45)
     lv.star(1.6, floor + 0.4)
     lv.add({"prefab": "Treasure", "name": "Treasure", "position": [2.0, ceil - 0.3], "scale": [1, -1]})
     lv.write(138, [wait(0.5), tap("PinWater"), wait(4.0), tap("GravitySwitch"), wait(2.0), walk(1, 4.5)],
              [wait(0.5), tap("GravitySwitch"), wait(3.0), walk(1, 4.5)])
+
+
+@level(139)
+def fire_then_flood():
+    lv = Level("fire, then flood", "Showpiece: two columns high on either side, lava on the right, water on the left, "
+               "each over a funnel into its own spinning hole; both holes open over the worm's burrow between the "
+               "hero and the chest. Lava first burns the worm, the water after it sets the stone to walk on; forget the "
+               "water and the hero walks into the lava. A star waits behind the hero.")
+    lv.frame(top=TOP)
+    low = -2.4
+    lv.rock("FloorLeft", -2.5, -3.6, -0.2, low)
+    lv.rock("Burrow", -0.2, -3.6, 1.0, low - 0.3)
+    lv.rock("FloorRight", 1.0, -3.6, 2.5, low)
+    lv.prefab("Worm", "Worm", 0.4, low - 0.3)
+    lv.rock_poly("HumpLeft", [(-1.15, low - 0.1), (-0.35, low - 0.1), (-0.55, low + 0.2), (-0.95, low + 0.2)])
+    lv.rock_poly("Hump", [(1.15, low - 0.1), (1.95, low - 0.1), (1.75, low + 0.2), (1.35, low + 0.2)])
+    column(lv, -2.5, -1.4, -0.2, TOP)
+    hpin(lv, "PinWater", -2.5, -1.3, 0.95)
+    lv.water(-2.5, -1.4, on_pin(0.95), 4, deep=False)
+    hole_pair(lv, "HoleWater", (-1.95, 0.5), (-0.05, -1.0))
+    column(lv, 1.45, 2.5, -0.2, TOP)
+    hpin(lv, "PinLava", 1.25, 2.6, 0.95, out=-1)
+    lv.lava(1.45, 2.5, on_pin(0.95), 2)
+    hole_pair(lv, "HoleLava", (1.975, 0.5), (0.8, -1.0))
+    lv.hero(-1.7, low)
+    lv.star(-2.3, low + 0.4)
+    lv.star(0.4, -1.9)
+    lv.star(-1.5, -0.6, hidden=True)
+    lv.treasure(2.2, low)
+    lv.write(139, [wait(0.5), tap("PinLava"), wait(3.5), tap("PinWater"), wait(4.0), tap("Star2"), wait(1.5),
+                   walk(-1, 0.6), wait(0.3), walk(1, 7.0)],
+             [wait(0.5), tap("PinLava"), wait(3.5), walk(1, 5.0)])
 
 
 if __name__ == "__main__":
