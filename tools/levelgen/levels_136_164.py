@@ -197,6 +197,39 @@ def fire_then_flood():
              [wait(0.5), tap("PinLava"), wait(3.5), walk(1, 5.0)])
 
 
+@level(140)
+def hole_to_hole():
+    lv = Level("hole to hole", "A breather: the water drops through the left column's spinning hole into the right "
+               "column, down its funnel and through the second hole onto the lava in the hero's way. Pull the one pin, "
+               "watch it travel, walk over the stone. Walked first, the hero steps into the lava.")
+    lv.frame(top=TOP)
+    floor = -2.2
+    lv.rock("Floor", -2.5, -3.6, 0.0, floor)
+    lv.rock("DipFloor", 0.0, -3.6, 1.3, floor - 0.5)
+    lv.rock("FloorRight", 1.3, -3.6, 2.5, floor)
+    lv.lava(0.0, 1.3, floor - 0.5, 3)
+    column(lv, -2.5, -1.4, -0.2, TOP)
+    hpin(lv, "PinWater", -2.5, -1.3, 0.95)
+    lv.water(-2.5, -1.4, on_pin(0.95), 4, deep=False)
+    column(lv, 1.45, 2.5, 0.0, 1.9)
+    ia, ib, ic, id_ = (lv.next_id + k for k in range(1, 5))
+    lv.add({"id": ia, "prefab": "SpinHole", "name": "HoleAIn", "position": [-1.95, 0.5],
+            "overrides": {"SpinPortal": {"positionOut": ib}}})
+    lv.add({"id": ib, "prefab": "SpinHole", "name": "HoleAOut", "position": [1.975, 1.5],
+            "overrides": {"SpinPortal": {"positionOut": ia}}})
+    lv.add({"id": ic, "prefab": "SpinHole", "name": "HoleBIn", "position": [1.975, 0.7],
+            "overrides": {"SpinPortal": {"positionOut": id_}}})
+    lv.add({"id": id_, "prefab": "SpinHole", "name": "HoleBOut", "position": [0.65, -0.5],
+            "overrides": {"SpinPortal": {"positionOut": ic}}})
+    lv.hero(-2.0, floor)
+    lv.star(-0.4, floor + 0.4)
+    lv.star(0.65, floor + 0.4)
+    lv.star(-1.65, -0.6, hidden=True)
+    lv.treasure(2.0, floor)
+    lv.write(140, [wait(0.5), tap("PinWater"), wait(5.0), tap("Star2"), wait(1.5), walk(1, 5.0)],
+             [wait(0.5), walk(1, 3.0), wait(2.0)])
+
+
 if __name__ == "__main__":
     for i in sorted(int(a) for a in sys.argv[1:]) or sorted(LEVELS):
         LEVELS[i]()
