@@ -230,6 +230,33 @@ def hole_to_hole():
              [wait(0.5), walk(1, 3.0), wait(2.0)])
 
 
+@level(141)
+def open_the_dam():
+    lv = Level("the dam", "The water stands on the high shelf behind a gate pin; the lava waits in its tank right over "
+               "the snapping plant. Burn the plant first, then open the gate: the water runs off the shelf's end through "
+               "the empty tank onto the burning lava and sets it. Opened first, the water falls into the full tank and "
+               "sets the lava there; the plant lives. The hidden star drops on the hero.")
+    lv.frame(top=TOP)
+    floor = -2.2
+    lv.rock("Floor", -2.5, -3.6, 2.5, floor)
+    lv.prefab("PlantSnap", "Plant", 0.9, floor)
+    # A low hump keeps the burning lava off the chest; the hero walks over it.
+    lv.rock_poly("HumpLeft", [(-0.85, floor - 0.1), (-0.15, floor - 0.1), (-0.35, floor + 0.2), (-0.65, floor + 0.2)])
+    lv.rock_poly("Hump", [(1.4, floor - 0.1), (2.1, floor - 0.1), (1.9, floor + 0.2), (1.6, floor + 0.2)])
+    lv.rock("Shelf", -2.5, 0.1, 0.5, 0.4)
+    vpin(lv, "PinGate", -0.45, 0.4, 1.45)
+    lv.water(-2.5, -0.55, 0.4, 4, deep=False)
+    tank(lv, "PinLava", 0.6, 1.35, -0.8, rows=2, liquid="lava")
+    lv.hero(-2.0, floor)
+    lv.star(-1.2, floor + 0.4)
+    lv.star(1.75, floor + 0.65)
+    lv.star(-1.65, -0.75, hidden=True)
+    lv.treasure(2.25, floor)
+    lv.write(141, [wait(0.5), tap("PinLava"), wait(3.5), tap("PinGate"), wait(4.0), tap("Star2"), wait(1.5),
+                   walk(1, 6.0)],
+             [wait(0.5), tap("PinGate"), wait(4.0), tap("PinLava"), wait(3.5), walk(1, 6.0)])
+
+
 if __name__ == "__main__":
     for i in sorted(int(a) for a in sys.argv[1:]) or sorted(LEVELS):
         LEVELS[i]()
