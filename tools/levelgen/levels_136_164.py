@@ -257,6 +257,39 @@ def open_the_dam():
              [wait(0.5), tap("PinGate"), wait(4.0), tap("PinLava"), wait(3.5), walk(1, 6.0)])
 
 
+@level(142)
+def down_to_the_plant():
+    lv = Level("down to the plant", "The hero's ledge ends in a gate pin before a blue portal; the orange one sets him "
+               "down on the cave floor, beside the snapping plant that guards the chest. The high column on the right "
+               "holds lava under water over a funnel into a spinning hole above the plant: lava first, water after, "
+               "and only then the gate. Through the portal first, the hero lands by the plant's jaws. A star waits "
+               "behind the orange portal.")
+    lv.frame(top=TOP)
+    low = -2.2
+    lv.rock("Floor", -2.5, -3.6, 2.5, low)
+    lv.prefab("PlantSnap", "Plant", 0.5, low)
+    lv.rock_poly("HumpLeft", [(-0.8, low - 0.1), (0.2, low - 0.1), (-0.1, low + 0.15), (-0.5, low + 0.15)])
+    lv.rock_poly("Hump", [(1.05, low - 0.1), (1.75, low - 0.1), (1.55, low + 0.2), (1.25, low + 0.2)])
+    ledge = 0.5
+    lv.rock("Ledge", -2.5, 0.2, -0.5, ledge)
+    vpin(lv, "PinGate", -1.35, ledge, 1.6)
+    portal_pair(lv, "Portal", (-0.9, ledge + 0.55), (-1.9, low + 0.55))
+    column(lv, 1.45, 2.5, -0.4, TOP)
+    hpin(lv, "PinLava", 1.25, 2.6, 0.6, out=-1)
+    lv.lava(1.45, 2.5, on_pin(0.6), 2)
+    hpin(lv, "PinWater", 1.25, 2.6, 1.15, out=-1)
+    lv.water(1.45, 2.5, on_pin(1.15), 3, deep=False)
+    hole_pair(lv, "Hole", (1.975, 0.3), (0.5, -0.5))
+    lv.hero(-2.1, ledge)
+    lv.star(-2.3, low + 0.4)
+    lv.star(-1.1, low + 0.4)
+    lv.star(-0.25, -0.7, hidden=True)
+    lv.treasure(2.15, low)
+    lv.write(142, [wait(0.5), tap("PinLava"), wait(4.0), tap("PinWater"), wait(4.0), tap("Star2"), wait(1.5),
+                   tap("PinGate"), wait(1.0), walk(1, 2.0), wait(1.5), walk(-1, 0.5), wait(0.3), walk(1, 6.5)],
+             [wait(0.5), tap("PinGate"), wait(1.0), walk(1, 2.0), wait(1.5), walk(1, 6.0)])
+
+
 if __name__ == "__main__":
     for i in sorted(int(a) for a in sys.argv[1:]) or sorted(LEVELS):
         LEVELS[i]()
