@@ -290,6 +290,29 @@ def down_to_the_plant():
              [wait(0.5), tap("PinGate"), wait(1.0), walk(1, 2.0), wait(1.5), walk(1, 6.0)])
 
 
+@level(143)
+def the_long_slide():
+    lv = Level("the long slide", "A breather: the water tank's pin lets the water down a long rock slide over the "
+               "hero's head; it runs off the slide's end onto the lava in his way. The pin over the chest holds more "
+               "lava: leave it. Walked at first, the hero steps into the lava. A star waits behind the hero.")
+    lv.frame(top=TOP)
+    floor = -2.2
+    lv.rock("Floor", -2.5, -3.6, 0.3, floor)
+    lv.rock("DipFloor", 0.3, -3.6, 1.5, floor - 0.5)
+    lv.rock("FloorRight", 1.5, -3.6, 2.5, floor)
+    lv.lava(0.3, 1.5, floor - 0.5, 3)
+    lv.rock_poly("Slide", [(-2.5, 0.3), (0.5, -0.6), (0.5, -0.3), (-2.5, 0.65)])
+    tank(lv, "PinWater", -2.3, -1.2, 1.1, rows=4)
+    tank(lv, "PinLava", 1.3, 2.3, 0.6, rows=3, liquid="lava", out=-1)
+    lv.hero(-1.6, floor)
+    lv.star(-0.6, floor + 0.4)
+    lv.star(0.9, floor + 0.45)
+    lv.star(-2.3, floor + 0.4)
+    lv.treasure(2.05, floor)
+    lv.write(143, [wait(0.5), tap("PinWater"), wait(5.0), walk(-1, 1.0), wait(0.3), walk(1, 6.0)],
+             [wait(0.5), walk(1, 3.0), wait(2.0)])
+
+
 if __name__ == "__main__":
     for i in sorted(int(a) for a in sys.argv[1:]) or sorted(LEVELS):
         LEVELS[i]()
