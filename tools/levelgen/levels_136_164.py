@@ -313,6 +313,46 @@ def the_long_slide():
              [wait(0.5), walk(1, 3.0), wait(2.0)])
 
 
+def spring(lv, x, floor, right, left):
+    """A spring pad at x on floor; right and left are the landing points (x, y) for a hero facing each way."""
+    r = lv.marker("LandRight", *right)
+    l_ = lv.marker("LandLeft", *left)
+    lv.prefab("SpringPad", "SpringPad", x, floor, overrides={"Rail/SpringHandle:SpringManager": {"posR": r, "posL": l_}})
+
+
+SPRING = {"drag": {"from": "SpringHandle", "by": [0, 200], "seconds": 0.3}}
+
+
+@level(144)
+def cool_the_landing():
+    lv = Level("cool the landing", "The spring pad throws the hero over the deep water onto the high ledge, where a "
+               "lava pool fills the landing. The water comes to it down the far column's funnel and a spinning hole "
+               "high over the landing, clear of his flight: pour it first, then pull the spring's handle. Thrown "
+               "first, he lands in the lava.")
+    lv.frame(top=TOP)
+    low, high = -1.8, -0.9
+    lv.rock("LedgeLeft", -2.5, -3.6, -0.6, low)
+    lv.rock("PitFloor", -0.6, -3.6, 0.9, -3.2)
+    lv.water(-0.6, 0.9, -3.2, 4)
+    lv.rock("LedgeRight", 0.9, -3.6, 1.1, high)
+    lv.rock("LandingFloor", 1.1, -3.6, 2.0, high - 0.4)
+    lv.rock("LedgeEnd", 2.0, -3.6, 2.5, high)
+    lv.lava(1.1, 2.0, high - 0.4, 2)
+    column(lv, -2.5, -1.4, 0.2, TOP)
+    hpin(lv, "PinWater", -2.5, -1.3, 1.3)
+    lv.water(-2.5, -1.4, on_pin(1.3), 3, deep=False)
+    hole_pair(lv, "Hole", (-1.95, 0.9), (1.55, 1.25))
+    spring(lv, -0.9, low, (1.55, high), (-2.1, low))
+    lv.hero(-0.9, low)
+    lv.star(-2.2, low + 0.4)
+    lv.star(0.3, 0.3)
+    lv.star(1.55, -0.1)
+    lv.treasure(2.25, high)
+    lv.write(144, [wait(0.5), tap("PinWater"), wait(4.5), walk(-1, 1.0), wait(0.3), walk(1, 0.95), wait(0.5), SPRING,
+                   wait(2.0), walk(1, 2.0)],
+             [wait(0.5), SPRING, wait(3.0)])
+
+
 if __name__ == "__main__":
     for i in sorted(int(a) for a in sys.argv[1:]) or sorted(LEVELS):
         LEVELS[i]()
