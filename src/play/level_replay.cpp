@@ -24,6 +24,7 @@
 #include "platform/resources/resources.hpp"
 #include "platform/services/consent_form_overlay.hpp"
 #include "platform/services/network.hpp"
+#include "platform/time/random.hpp"
 #include "platform/time/time.hpp"
 #include "play/canvas_manager.hpp"
 #include "progress/keysave.hpp"
@@ -80,6 +81,8 @@ public:
         qe::SceneManager::Reset();
         qe::Time::Reset();
         qe::Resources::ClearCache();
+        // A replay plays as a fresh game does, whatever ran before it in this process.
+        qe::Random::InitState(qe::Random::kDefaultSeed);
         CommandLine cl;
         cl.headless = headless;
         cl.drawEveryFrame = o.drawEveryFrame;

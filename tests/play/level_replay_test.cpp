@@ -77,6 +77,31 @@ TEST(LevelReplay, ABrokenActionOrFileIsAnErrorNotAnOutcome) {
     qe::SetLogEcho(true);
 }
 
+// Each replay starts from the random state a fresh game starts in, so a level
+// whose pieces fly at random (a crumbling bridge's debris) ends the same way
+// however many replays ran before it in the process.
+TEST(LevelReplay, ReplaysInOneProcessDrawTheSameRandomPieces) {
+    const std::string file = std::string(QUILLO_FIXTURES_DIR) + "/levels/levers/stone_bridge.json";
+    json actions;
+    std::string err;
+    ASSERT_TRUE(quillo::LevelReplay::ReadActions(file, "wrongOrder", actions, err)) << err;
+    qe::SetLogEcho(false);
+    const quillo::ReplayResult a = quillo::LevelReplay::Run(file, actions);
+    const quillo::ReplayResult b = quillo::LevelReplay::Run(file, actions);
+    qe::SetLogEcho(true);
+    ASSERT_TRUE(a.lost && b.lost);
+    ASSERT_EQ(a.bodies.size(), b.bodies.size());
+    int debris = 0;
+    for (size_t i = 0; i < a.bodies.size(); ++i) {
+        SCOPED_TRACE(a.bodies[i].name);
+        debris += a.bodies[i].name == "BridgeDebris";
+        EXPECT_FLOAT_EQ(a.bodies[i].x, b.bodies[i].x);
+        EXPECT_FLOAT_EQ(a.bodies[i].y, b.bodies[i].y);
+        EXPECT_FLOAT_EQ(a.bodies[i].rotation, b.bodies[i].rotation);
+    }
+    EXPECT_GT(debris, 0) << "the bridge broke while the run lasted";
+}
+
 TEST(LevelReplay, ThumbnailWritesAPortraitPng) {
     qe::SetLogEcho(false);
     fs::path out = fs::temp_directory_path() / ("quillo-thumb-" + std::to_string(getpid()) + ".png");

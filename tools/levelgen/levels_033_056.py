@@ -56,6 +56,33 @@ def check_screen(lv, index):
         bad += ["%s at (%.2f, %.2f)" % (o["name"], px, py) for px, py in pts if not on_screen(px, py)]
     if bad:
         raise SystemExit("level %d: off the play area: %s" % (index, ", ".join(bad)))
+    # A star over a pin takes the pin's taps; a visible star in rock cannot be reached.
+    for star in (o for o in lv.children if o.get("prefab") in ("Star", "StarHidden")):
+        sx, sy = star["position"]
+        for x0, y0, x1, y1, what in blockers(lv, rock=star["prefab"] == "Star"):
+            if (min(max(sx, x0), x1) - sx) ** 2 + (min(max(sy, y0), y1) - sy) ** 2 < 0.25 ** 2:
+                raise SystemExit("level %d: %s overlaps %s" % (index, star["name"], what))
+
+
+def blockers(lv, rock):
+    """Pins (with their rings) and, if asked, rock boxes, as (x0, y0, x1, y1, name)."""
+    for o in lv.children:
+        if o.get("prefab") in ("Pin", "PinPush"):
+            x, y = o["position"]
+            rot = o.get("rotation", 0)
+            if rot in (0, 180):
+                d = 1 if rot == 0 else -1
+                a, b = x - d * PIN_LEFT, x + d * (PIN_RIGHT + 0.25)
+                yield min(a, b), y - 0.17, max(a, b), y + 0.17, o["name"]
+            else:
+                d = 1 if rot == 90 else -1
+                a, b = y - d * PIN_LEFT, y + d * (PIN_RIGHT + 0.25)
+                yield x - 0.17, min(a, b), x + 0.17, max(a, b), o["name"]
+        elif rock and o.get("tag") == "Ground" and "position" in o:
+            for c in o["components"]:
+                if c["type"] == "BoxCollider2D":
+                    (w, h), (x, y) = c["fields"]["size"], o["position"]
+                    yield x - w / 2, y - h / 2, x + w / 2, y + h / 2, o["name"]
 
 
 def write(lv, index, solution, wrong):
@@ -67,12 +94,35 @@ def floor(lv, top, x0=-2.8, x1=2.8, name="Floor", bottom=-3.7):
     lv.rock(name, x0, bottom, x1, top)
 
 
+def spider_tap(x, floor_y):
+    """A tap on a spider's body: its origin sits on the floor's edge, where the rock would take the press."""
+    return {"tap": ref(x, floor_y + 0.3)}
+
+
+def stone_monster(lv, name, x, floor_y, width, sight=None):
+    """A stone monster patrolling width around x; its sight as wide as the patrol unless told."""
+    return lv.prefab("StoneMonster", name, x, floor_y,
+                     overrides={"Zone:BoxCollider2D": {"size": [width, 1.4]},
+                                "Sight:BoxCollider2D": {"size": [sight or width, 1.4]}})
+
+
+def wheel_turns(x, y, pairs):
+    """Chords across a wheel at (x, y), over the top left to right and under it right to left: clockwise."""
+    c = ref(x, y)
+    top = {"drag": {"from": [c[0] - 125, c[1] - 40], "by": [250, 0], "seconds": 0.25}}
+    bottom = {"drag": {"from": [c[0] + 125, c[1] + 40], "by": [-250, 0], "seconds": 0.25}}
+    return [top, bottom] * pairs
+
+
 # ---------------------------------------------------------------------------------------------------------
+
+
 def level_33():
     lv = Level("The snapping plant",
                "A snapping plant guards the chest. Pull the lava pin so the lava falls on the plant, then pull the "
                "water pin to cool the lava to stone and walk over it. Walking in first feeds the hero to the plant; "
-               "the water first leaves the lava burning on the floor. The hidden star drops beside the hero.")
+               "the water first cools the lava to stone in its cup, and falling stone does not hurt a plant. The "
+               "hidden star drops beside the hero.")
     F = -2.2
     B = F - 0.4        # the plant's hollow holds the lava off the hero and the chest
     floor(lv, F, -2.8, -0.25, "FloorLeft")
@@ -80,7 +130,7 @@ def level_33():
     floor(lv, F, 1.15, 2.8, "FloorRight")
     lv.frame(top=1.5, bottom=F - 0.2)
     # One shaft from the ceiling: water over lava, both over the plant.
-    lava_pin = tank(lv, "Lava", -0.15, 1.05, -0.6, 0.75, "lava", rows=2)
+    lava_pin = tank(lv, "Lava", -0.15, 1.05, -0.6, 0.75, "lava", rows=3)
     water_pin = tank(lv, "Water", -0.15, 1.05, 0.55, 0.95, "water", rows=3)
     lv.prefab("PlantSnap", "Plant", 0.45, B)
     lv.hero(-1.9, F)
@@ -90,7 +140,7 @@ def level_33():
     lv.star(-2.2, 0.9, hidden=True)
     write(lv, 33,
              [wait(0.3), tap(lava_pin), wait(2.5), tap(water_pin), wait(3.5), tap("Star2"), wait(1.5),
-              walk(-1, 0.8), walk(1, 5.5)],
+              walk(-1, 0.8), walk(1, 6.5)],
              [wait(0.3), tap(water_pin), wait(2.5), tap(lava_pin), wait(3.5), walk(1, 5.0)])
 
 
@@ -151,9 +201,31 @@ def level_35():
              [wait(0.3), walk(1, 4.0), wait(1.0)])
 
 
-def spider_tap(x, floor_y):
-    """A tap on a spider's body: its origin sits on the floor's edge, where the rock would take the press."""
-    return {"tap": ref(x, floor_y + 0.3)}
+def level_36():
+    lv = Level("Two mouths",
+               "A snapping plant and a lurking plant share one trench. Each has its own lava pin; burn both, then "
+               "pull the wide water pin to cool the whole trench and walk over it. Water after one lava leaves the "
+               "other plant waiting with its mouth open.")
+    F = -2.2
+    B = F - 0.3
+    floor(lv, F, -2.8, -1.3, "FloorLeft")
+    floor(lv, B, -1.3, 1.5, "Trench")
+    floor(lv, F, 1.5, 2.8, "FloorRight")
+    lv.frame(top=1.5, bottom=F - 0.2)
+    near = tank(lv, "LavaNear", -1.05, -0.25, -0.45, 0.7, "lava", rows=3, left=True)
+    far = tank(lv, "LavaFar", 0.45, 1.25, -0.85, 0.7, "lava", rows=3)
+    water = tank(lv, "Water", -1.15, 1.35, 0.6, 0.8, "water", rows=3)
+    lv.prefab("PlantSnap", "PlantNear", -0.65, B)
+    lv.prefab("PlantLurk", "PlantFar", 0.85, B)
+    lv.hero(-2.0, F)
+    lv.treasure(2.2, F)
+    lv.star(-0.65, F + 0.6)
+    lv.star(0.85, F + 0.6)
+    lv.star(-2.2, 0.9, hidden=True)
+    write(lv, 36,
+             [wait(0.3), tap(near), wait(2.0), tap(far), wait(2.5), tap(water), wait(4.0), tap("Star2"),
+              wait(1.5), walk(1, 6.0)],
+             [wait(0.3), tap(near), wait(2.5), tap(water), wait(4.0), walk(1, 5.0)])
 
 
 def level_37():
@@ -197,123 +269,8 @@ def level_38():
     lv.star(-2.2, -1.0, hidden=True)
     write(lv, 38,
              [wait(0.5), spider_tap(-1.0, F), wait(0.3), tap(hero_pin), wait(0.8), tap("Star2"), walk(-1, 0.8),
-              wait(3.0), spider_tap(-1.0, F), wait(0.3), walk(1, 3.0)],
+              wait(3.0), spider_tap(-1.0, F), wait(0.3), walk(1, 4.0)],
              [wait(0.5), tap(hero_pin), wait(3.0)])
-
-
-def level_40():
-    lv = Level("Two spiders, one turn",
-               "Two spiders share one turn: when one goes down, the other comes up. Tap the one on the ledge and walk "
-               "past its hole to the trapdoor pin; the one below is up by then. Drop the hero, tap the lower spider "
-               "and walk to the chest. The star under the ledge is a short way back while the lower one stays down.")
-    F, U = -2.3, -0.3
-    floor(lv, F)
-    lv.frame(top=1.5, bottom=F - 0.2)
-    lv.rock("Ledge", -2.5, U - 0.35, -0.3, U)
-    lv.rock("LedgeEnd", 0.6, U - 0.1, 0.9, 1.5)
-    trap = "PinTrapdoor"
-    lv.pin(trap, 0.97, U - 0.17)
-    lower = lv.prefab("SpiderGroup", "SpiderLow", 1.45, F)
-    lv.prefab("SpiderGroup", "SpiderHigh", -1.0, U,
-              overrides={"EnemyGroupSpider": {"typeSpider": "Frist", "Spider": lower}})
-    lv.children[-2]["overrides"] = {"EnemyGroupSpider": {"Spider": lv.children[-1]["id"]}}
-    lv.hero(-2.0, U)
-    lv.treasure(2.25, F)
-    lv.star(-1.0, U + 0.75)
-    lv.star(0.15, -1.5)
-    lv.star(-1.1, F + 0.45)
-    write(lv, 40,
-             [wait(1.0), spider_tap(-1.0, U), walk(1, 2.8), tap(trap), wait(1.0), spider_tap(1.45, F),
-              walk(-1, 0.6), walk(1, 2.5)],
-             [wait(1.0), spider_tap(-1.0, U), walk(1, 2.8), tap(trap), wait(1.0), walk(1, 2.0), wait(1.0)])
-
-
-def level_42():
-    lv = Level("The worm",
-               "A worm lies in its burrow between the hero and the chest and drags down whoever walks over it. Tip "
-               "the lava down the ramp into the burrow, cool it with the water above, then walk left over the stone. "
-               "The hidden star waits behind the hero.")
-    F = -2.2
-    B = F - 0.3
-    floor(lv, F, -2.8, -0.9, "FloorLeft")
-    floor(lv, B, -0.9, 0.3, "Burrow")
-    floor(lv, F, 0.3, 2.8, "FloorRight")
-    lv.frame(top=1.5, bottom=F - 0.2)
-    lv.rock_poly("Ramp", [(0.25, -0.95), (2.5, -0.3), (2.5, -0.05), (0.25, -0.7)])
-    lava_pin = tank(lv, "Lava", 0.9, 1.9, 0.45, 0.8, "lava", rows=3, left=True)
-    water_pin = tank(lv, "Water", -1.3, -0.1, 0.9, 0.6, "water", rows=3, left=True)
-    lv.prefab("Worm", "Worm", -0.3, B)
-    lv.hero(1.7, F)
-    lv.treasure(-2.0, F)
-    lv.star(-0.3, F + 0.6)
-    lv.star(-1.2, F + 0.45)
-    lv.star(2.3, -1.2, hidden=True)
-    write(lv, 42,
-             [wait(0.3), tap(lava_pin), wait(3.0), tap(water_pin), wait(3.5), tap("Star2"), wait(1.0),
-              walk(1, 0.6), walk(-1, 5.0)],
-             [wait(0.3), walk(-1, 3.5), wait(1.0)])
-
-
-def stone_monster(lv, name, x, floor_y, width, sight=None):
-    """A stone monster patrolling width around x; its sight as wide as the patrol unless told."""
-    return lv.prefab("StoneMonster", name, x, floor_y,
-                     overrides={"Zone:BoxCollider2D": {"size": [width, 1.4]},
-                                "Sight:BoxCollider2D": {"size": [sight or width, 1.4]}})
-
-
-def level_43():
-    lv = Level("The stone monster",
-               "A stone monster paces the cave floor and strikes whoever it sees. Pour the lava into the dip at the "
-               "end of its walk: it walks into it and burns. Cool the lava with the water, then drop the hero "
-               "and walk over the stone. Dropped first, the hero is seen and struck.")
-    F = -2.3
-    B = F - 0.3
-    floor(lv, F, -2.8, 0.7, "FloorLeft")
-    floor(lv, B, 0.7, 1.6, "Dip")
-    floor(lv, F, 1.6, 2.8, "FloorRight")
-    lv.frame(top=1.5, bottom=F - 0.2)
-    lv.rock("Stopper", -1.35, -0.55, -1.05, 0.5)
-    hero_pin = "PinHero"
-    lv.pin(hero_pin, -1.27, -0.7, rotation=180)
-    lv.hero(-1.95, -0.7)
-    lava_pin = tank(lv, "Lava", 0.8, 1.5, -1.0, 0.75, "lava", rows=3)
-    water_pin = tank(lv, "Water", 0.7, 1.6, 0.05, 0.9, "water", rows=3)
-    stone_monster(lv, "StoneMonster", 0.15, F, 2.9)
-    lv.treasure(2.35, F)
-    lv.star(-1.95, -1.5)
-    lv.star(1.15, F + 0.55)
-    lv.star(-2.2, 0.9, hidden=True)
-    write(lv, 43,
-             [wait(0.3), tap(lava_pin), wait(3.5), tap(water_pin), wait(3.5), tap("Star2"), wait(1.0),
-              tap(hero_pin), wait(1.5), walk(1, 4.0)],
-             [wait(0.3), tap(hero_pin), wait(1.5), walk(1, 2.0), wait(3.0)])
-
-
-def level_36():
-    lv = Level("Two mouths",
-               "A snapping plant and a lurking plant share one trench. Each has its own lava pin; burn both, then "
-               "pull the wide water pin to cool the whole trench and walk over it. Water after one lava leaves the "
-               "other plant waiting with its mouth open.")
-    F = -2.2
-    B = F - 0.3
-    floor(lv, F, -2.8, -1.3, "FloorLeft")
-    floor(lv, B, -1.3, 1.5, "Trench")
-    floor(lv, F, 1.5, 2.8, "FloorRight")
-    lv.frame(top=1.5, bottom=F - 0.2)
-    near = tank(lv, "LavaNear", -1.05, -0.25, -0.45, 0.7, "lava", rows=3, left=True)
-    far = tank(lv, "LavaFar", 0.45, 1.25, -0.85, 0.7, "lava", rows=3)
-    water = tank(lv, "Water", -1.15, 1.35, 0.6, 0.8, "water", rows=3)
-    lv.prefab("PlantSnap", "PlantNear", -0.65, B)
-    lv.prefab("PlantLurk", "PlantFar", 0.85, B)
-    lv.hero(-2.0, F)
-    lv.treasure(2.2, F)
-    lv.star(-0.65, F + 0.6)
-    lv.star(0.85, F + 0.6)
-    lv.star(-2.2, 0.9, hidden=True)
-    write(lv, 36,
-             [wait(0.3), tap(near), wait(2.0), tap(far), wait(2.5), tap(water), wait(4.0), tap("Star2"),
-              wait(1.5), walk(1, 5.0)],
-             [wait(0.3), tap(near), wait(2.5), tap(water), wait(4.0), walk(1, 5.0)])
 
 
 def level_39():
@@ -348,6 +305,33 @@ def level_39():
              [wait(0.3), tap(water), wait(3.0), tap(pit), wait(3.0), walk(1, 2.2), wait(3.0)])
 
 
+def level_40():
+    lv = Level("Two spiders, one turn",
+               "Two spiders share one turn: when one goes down, the other comes up. Tap the one on the ledge and walk "
+               "past its hole to the trapdoor pin; the one below is up by then. Drop the hero, tap the lower spider "
+               "and walk to the chest. The star under the ledge is a short way back while the lower one stays down.")
+    F, U = -2.3, -0.3
+    floor(lv, F)
+    lv.frame(top=1.5, bottom=F - 0.2)
+    lv.rock("Ledge", -2.5, U - 0.35, -0.3, U)
+    lv.rock("LedgeEnd", 0.6, U - 0.1, 0.9, 1.5)
+    trap = "PinTrapdoor"
+    lv.pin(trap, 0.97, U - 0.17)
+    lower = lv.prefab("SpiderGroup", "SpiderLow", 1.45, F)
+    lv.prefab("SpiderGroup", "SpiderHigh", -1.0, U,
+              overrides={"EnemyGroupSpider": {"typeSpider": "Frist", "Spider": lower}})
+    lv.children[-2]["overrides"] = {"EnemyGroupSpider": {"Spider": lv.children[-1]["id"]}}
+    lv.hero(-2.0, U)
+    lv.treasure(2.25, F)
+    lv.star(-1.0, U + 0.75)
+    lv.star(0.15, -1.5)
+    lv.star(-1.1, F + 0.45)
+    write(lv, 40,
+             [wait(1.0), spider_tap(-1.0, U), walk(1, 2.8), tap(trap), wait(1.0), spider_tap(1.45, F),
+              walk(-1, 0.6), walk(1, 2.5)],
+             [wait(1.0), spider_tap(-1.0, U), walk(1, 2.8), tap(trap), wait(1.0), walk(1, 2.0), wait(1.0)])
+
+
 def level_41():
     lv = Level("Spider at the bridge's end",
                "A crumbling stone bridge crosses the water, and a busy spider waits where it lands. Tap the spider "
@@ -370,6 +354,60 @@ def level_41():
     write(lv, 41,
              [wait(0.5), walk(-1, 0.5), walk(1, 0.9), spider_tap(1.3, F), walk(1, 3.2)],
              [wait(0.5), walk(-1, 0.5), walk(1, 1.8), wait(1.0), spider_tap(1.3, F), walk(1, 3.2)])
+
+
+def level_42():
+    lv = Level("The worm",
+               "A worm lies in its burrow between the hero and the chest and drags down whoever walks over it. Tip "
+               "the lava down the ramp into the burrow, cool it with the water above, then walk left over the stone. "
+               "The hidden star waits behind the hero.")
+    F = -2.2
+    B = F - 0.3
+    floor(lv, F, -2.8, -0.9, "FloorLeft")
+    floor(lv, B, -0.9, 0.3, "Burrow")
+    floor(lv, F, 0.3, 2.8, "FloorRight")
+    lv.frame(top=1.5, bottom=F - 0.2)
+    lv.rock_poly("Ramp", [(0.25, -0.95), (2.5, -0.3), (2.5, -0.05), (0.25, -0.7)])
+    lava_pin = tank(lv, "Lava", 0.9, 1.9, 0.45, 0.8, "lava", rows=3, left=True)
+    water_pin = tank(lv, "Water", -1.3, -0.1, 0.9, 0.6, "water", rows=3, left=True)
+    lv.prefab("Worm", "Worm", -0.3, B)
+    lv.hero(1.7, F)
+    lv.treasure(-2.0, F)
+    lv.star(-0.3, F + 0.6)
+    lv.star(-1.2, F + 0.45)
+    lv.star(2.3, -1.2, hidden=True)
+    write(lv, 42,
+             [wait(0.3), tap(lava_pin), wait(3.0), tap(water_pin), wait(3.5), tap("Star2"), wait(1.0),
+              walk(1, 0.6), walk(-1, 5.0)],
+             [wait(0.3), walk(-1, 3.5), wait(1.0)])
+
+
+def level_43():
+    lv = Level("The stone monster",
+               "A stone monster paces the cave floor and strikes whoever it sees. Pour the lava into the dip at the "
+               "end of its walk: it walks into it and burns. Cool the lava with the water, then drop the hero "
+               "and walk over the stone. Dropped first, the hero is seen and struck.")
+    F = -2.3
+    B = F - 0.3
+    floor(lv, F, -2.8, 0.7, "FloorLeft")
+    floor(lv, B, 0.7, 1.6, "Dip")
+    floor(lv, F, 1.6, 2.8, "FloorRight")
+    lv.frame(top=1.5, bottom=F - 0.2)
+    lv.rock("Stopper", -1.35, -0.55, -1.05, 0.5)
+    hero_pin = "PinHero"
+    lv.pin(hero_pin, -1.27, -0.7, rotation=180)
+    lv.hero(-1.95, -0.7)
+    lava_pin = tank(lv, "Lava", 0.8, 1.5, -1.0, 0.75, "lava", rows=3)
+    water_pin = tank(lv, "Water", 0.7, 1.6, 0.05, 0.9, "water", rows=3)
+    stone_monster(lv, "StoneMonster", 0.15, F, 2.9)
+    lv.treasure(2.35, F)
+    lv.star(-1.95, -1.5)
+    lv.star(1.15, F + 0.55)
+    lv.star(-2.2, 0.9, hidden=True)
+    write(lv, 43,
+             [wait(0.3), tap(lava_pin), wait(3.5), tap(water_pin), wait(3.5), tap("Star2"), wait(1.0),
+              tap(hero_pin), wait(1.5), walk(1, 4.0)],
+             [wait(0.3), tap(hero_pin), wait(1.5), walk(1, 2.0), wait(3.0)])
 
 
 def level_44():
@@ -403,8 +441,8 @@ def level_44():
 def level_45():
     lv = Level("Two spiders in a row",
                "The gate pin lets the hero out of his nook into a corridor with two spiders, each on its own. Pull "
-               "the gate, walk up to the first spider and tap it, walk on to the second and tap it, then on to the "
-               "chest. Each keeps down four seconds; the star between them is on the way.")
+               "the gate, tap both spiders and walk past their holes to the chest while they keep down their four "
+               "seconds. The hidden star in the roof drops between the two holes.")
     F = -2.2
     floor(lv, F)
     lv.frame(top=1.5, bottom=F - 0.2)
@@ -415,12 +453,11 @@ def level_45():
     b = lv.prefab("SpiderOne", "SpiderFar", 1.05, F)
     lv.hero(-2.05, F)
     lv.treasure(2.1, F)
-    lv.star(0.25, F + 0.45)
+    lv.star(0.25, -0.2, hidden=True)   # in the roof between the two holes
     lv.star(-1.0, F + 0.45)
     lv.star(1.6, F + 0.45)
     write(lv, 45,
-          [wait(1.0), tap(gate), wait(0.8), walk(1, 0.6), spider_tap(-0.55, F), walk(1, 1.2), spider_tap(1.05, F),
-           walk(1, 2.5)],
+          [wait(1.0), tap("Star0"), tap(gate), wait(0.8), spider_tap(-0.55, F), spider_tap(1.05, F), walk(1, 4.5)],
           [wait(1.0), tap(gate), wait(0.8), walk(1, 0.6), spider_tap(-0.55, F), walk(1, 3.0), wait(1.0)])
 
 
@@ -428,7 +465,8 @@ def level_46():
     lv = Level("The stone on the plate",
                "A worm waits in its burrow under a lava cup whose floor is a sliding slab. Drop the big stone onto the "
                "pressure plate: the slab slides into the rock and the lava falls on the worm. Then pour the water to "
-               "cool it and walk. The water first turns the lava to stone in its cup, and stone does not hurt a worm.")
+               "cool it and walk. The water first turns the lava to stone in its cup, and stone does not hurt a worm. "
+               "The hidden star waits under the shelf.")
     F = -2.3
     B = F - 0.3
     floor(lv, F, -2.8, 0.25, "FloorLeft")
@@ -455,11 +493,11 @@ def level_46():
     lv.prefab("Worm", "Worm", 0.8, B)
     lv.hero(-2.0, F)
     lv.treasure(2.2, F)
-    lv.star(-1.0, F + 0.45)
+    lv.star(-1.1, -1.2, hidden=True)   # under the stone's shelf
     lv.star(0.8, F + 0.65)
     lv.star(1.55, F + 0.45)
     write(lv, 46,
-          [wait(0.3), tap(stone_pin), wait(3.0), tap(water), wait(4.0), walk(1, 5.0)],
+          [wait(0.3), tap(stone_pin), wait(3.0), tap(water), wait(4.0), tap("Star0"), wait(1.0), walk(1, 5.0)],
           [wait(0.3), tap(water), wait(3.0), tap(stone_pin), wait(3.0), walk(1, 5.0)])
 
 
@@ -503,7 +541,7 @@ def level_48():
     lv = Level("The lava door",
                "Lava waits on a shelf over the chest, held by a door. Press the round button: the door slides up and "
                "the lava rolls off the shelf onto the snapping plant in its dip. Cool the lava with the water and "
-               "walk to the chest. Walking in first feeds the hero to the plant.")
+               "walk to the chest. Walking in first feeds the hero to the plant. The hidden star hangs over the way.")
     F = -2.3
     B = F - 0.3
     floor(lv, F, -2.8, -0.15, "FloorLeft")
@@ -523,10 +561,10 @@ def level_48():
     lv.hero(-2.0, F)
     lv.treasure(2.0, F)
     lv.star(0.4, F + 0.7)
-    lv.star(-1.0, F + 0.45)
+    lv.star(-0.9, -1.0, hidden=True)
     lv.star(1.45, F + 0.45)
     write(lv, 48,
-          [wait(0.3), tap("DoorButton"), wait(4.0), tap(water), wait(4.0), walk(1, 5.0)],
+          [wait(0.3), tap("DoorButton"), wait(4.0), tap(water), wait(4.0), tap("Star1"), wait(1.5), walk(1, 5.0)],
           [wait(0.3), walk(1, 4.0), wait(1.0)])
 
 
@@ -560,14 +598,6 @@ def level_49():
           [wait(0.3), tap(lava), wait(9.0), tap(water), wait(3.0), tap(dip), wait(3.0), walk(1, 5.5), wait(2.0)])
 
 
-def wheel_turns(x, y, pairs):
-    """Chords across a wheel at (x, y), over the top left to right and under it right to left: clockwise."""
-    c = ref(x, y)
-    top = {"drag": {"from": [c[0] - 125, c[1] - 40], "by": [250, 0], "seconds": 0.25}}
-    bottom = {"drag": {"from": [c[0] + 125, c[1] + 40], "by": [-250, 0], "seconds": 0.25}}
-    return [top, bottom] * pairs
-
-
 def level_50():
     lv = Level("Bridge over the worm",
                "A worm lives in the dry pit, tall enough to reach anyone on a bridge above it. Drop the lava on it "
@@ -598,7 +628,8 @@ def level_50():
 def level_51():
     lv = Level("Neighbours",
                "A lone spider and a lurking plant live side by side. Burn the plant with the lava and cool it with "
-               "the water, then walk up to the spider, tap it and walk past both to the chest.")
+               "the water, then walk up to the spider, tap it and walk past both to the chest. The hidden star drops "
+               "behind the hero.")
     F = -2.2
     B = F - 0.3
     floor(lv, F, -2.8, 0.45, "FloorLeft")
@@ -611,11 +642,12 @@ def level_51():
     lv.prefab("PlantLurk", "Plant", 0.95, B)
     lv.hero(-2.0, F)
     lv.treasure(2.15, F)
-    lv.star(-1.3, F + 0.45)
+    lv.star(-2.25, -0.6, hidden=True)
     lv.star(0.15, F + 0.45)
     lv.star(0.95, F + 0.7)
     write(lv, 51,
-          [wait(0.3), tap(lava), wait(3.0), tap(water), wait(4.0), walk(1, 0.5), spider_tap(-0.6, F), walk(1, 4.0)],
+          [wait(0.3), tap(lava), wait(3.0), tap(water), wait(4.0), tap("Star0"), wait(1.5), spider_tap(-0.6, F),
+           walk(1, 4.5)],
           [wait(0.3), walk(1, 0.5), spider_tap(-0.6, F), walk(1, 4.0)])
 
 
@@ -773,7 +805,7 @@ def level_56():
           [wait(1.0), tap(lava), wait(3.0), tap(water), wait(4.0), spider_tap(-1.45, F), walk(1, 4.5), wait(1.0)])
 
 
-LEVELS = {56: level_56, 55: level_55, 54: level_54, 53: level_53, 52: level_52, 51: level_51, 50: level_50, 49: level_49, 48: level_48, 47: level_47, 46: level_46, 45: level_45, 44: level_44, 41: level_41, 39: level_39, 36: level_36, 43: level_43, 42: level_42, 33: level_33, 34: level_34, 35: level_35, 37: level_37, 38: level_38, 40: level_40}
+LEVELS = {int(name[len("level_"):]): fn for name, fn in list(globals().items()) if name.startswith("level_")}
 
 if __name__ == "__main__":
     wanted = [int(a) for a in sys.argv[1:]] or sorted(LEVELS)

@@ -131,7 +131,7 @@ def level_59():
 
 def level_60():
     lv = Level("the spinning hole", "Pull the floor pin: the hero falls into the spinning hole and drops out of its "
-               "partner beside the chest. The pin over the chest holds lava. A star waits on the left, before the drop.")
+               "partner beside the chest. The pin over the chest holds lava; the hidden star drops where he lands.")
     lv.frame(top=TOP)
     shelf = 0.3
     lv.rock("BlockLeft", -2.5, -3.6, -0.5, shelf)
@@ -145,12 +145,12 @@ def level_60():
     hpin(lv, "PinLava", 1.1, 2.45, 0.75, out=-1)
     lv.lava(1.2, 2.5, on_pin(0.75), 3)
     lv.hero(0.0, shelf)
-    lv.star(-1.6, shelf + 0.45)
+    # Clear of the partner hole, which would send the falling star away.
+    lv.star(1.78, 0.2, hidden=True)
     lv.star(0.0, -1.4)
     lv.star(1.15, 0.15)
-    lv.treasure(2.1, floor)
-    lv.write(60, [wait(0.5), walk(-1, 1.6), wait(0.3), walk(1, 1.6), wait(0.5), tap("PinFloor"), wait(2.5),
-                  walk(1, 3.0)],
+    lv.treasure(2.2, floor)
+    lv.write(60, [tap("Star0"), wait(1.5), tap("PinFloor"), wait(2.5), walk(1, 3.0)],
              [wait(0.5), tap("PinLava"), wait(4.0)])
 
 
@@ -271,7 +271,7 @@ def level_64():
     lv.star(0.56, 0.55)
     lv.star(1.35, 0.3)
     lv.treasure(2.1, high)
-    lv.write(64, [wait(0.5), walk(-1, 1.0), wait(0.3), walk(1, 0.95), wait(0.5), SPRING, wait(2.0), walk(1, 2.0)],
+    lv.write(64, [wait(0.5), walk(-1, 1.0), wait(0.3), walk(1, 0.95), wait(0.5), SPRING, wait(2.5)],
              [wait(0.5), walk(1, 3.0)])
 
 
@@ -293,8 +293,7 @@ def level_65():
     lv.star(0.95, 0.9)
     lv.star(1.6, 0.7, hidden=True)
     lv.treasure(2.1, high)
-    lv.write(65, [tap("Star2"), wait(1.0), walk(-1, 1.0), wait(0.3), walk(1, 0.45), wait(0.5), SPRING, wait(2.0),
-                  walk(1, 1.5)],
+    lv.write(65, [tap("Star2"), wait(1.0), walk(-1, 1.0), wait(0.3), walk(1, 0.45), wait(0.5), SPRING, wait(2.5)],
              [wait(0.5), walk(-1, 0.4), wait(0.5), SPRING, wait(3.0)])
 
 
@@ -392,7 +391,7 @@ def level_69():
     lv.star(0.95, -1.2, hidden=True)
     lv.treasure(-2.05, low)
     lv.write(69, [wait(0.5), walk(1, 2.5), wait(2.0), walk(1, 1.2), wait(0.3), tap("PinFloor"), wait(3.5),
-                  tap("Star2"), wait(1.0), walk(-1, 0.7), wait(0.5), SPRING, wait(2.0), walk(-1, 1.5)],
+                  tap("Star2"), wait(1.0), walk(-1, 0.7), wait(0.5), SPRING, wait(2.5)],
              [wait(0.5), walk(1, 2.5), wait(2.0), walk(1, 1.2), wait(0.3), tap("PinFloor"), wait(3.5), walk(1, 1.5),
               wait(3.0)])
 
@@ -557,8 +556,7 @@ def level_75():
     lv.star(-0.6, -0.25)
     lv.star(-1.5, ledge + 1.6, hidden=True)
     lv.treasure(-2.1, ledge)
-    lv.write(75, [wait(0.5), walk(1, 0.3), wait(0.3), walk(-1, 0.75), wait(0.5), tap("Star2"), SPRING, wait(2.0),
-                  walk(-1, 1.0)],
+    lv.write(75, [wait(0.5), walk(1, 0.3), wait(0.3), walk(-1, 0.75), wait(0.5), tap("Star2"), SPRING, wait(2.5)],
              [wait(0.5), walk(-1, 2.5), wait(2.0)])
 
 

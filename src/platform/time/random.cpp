@@ -3,7 +3,7 @@
 namespace qe {
 
 std::mt19937_64& Random::Engine() {
-    static std::mt19937_64 engine(0x5eed);
+    static std::mt19937_64 engine(kDefaultSeed);
     return engine;
 }
 
