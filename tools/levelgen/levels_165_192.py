@@ -1,0 +1,82 @@
+#!/usr/bin/env python3
+"""Levels 166-193 (indexes 165-192): the last chapters begin. The hard levels chain three known mechanics in one
+readable cave; breathers between them.
+Run from the repository root: python3 tools/levelgen/levels_165_192.py [index...]"""
+import sys
+
+from qlevel import Level, ref, tap, wait, walk
+
+TOP = 2.4  # walls run up under the star slots
+
+
+def hpin(lv, name, x0, x1, y, out=1, push=False):
+    """A horizontal pin whose shaft spans x0..x1, its ring beyond the end it slides out by (out = +1 right)."""
+    s = round((x1 - x0) / 2.25, 3)
+    if out > 0:
+        return lv.pin(name, round(x0 + 1.25 * s, 3), y, push=push, scale=[s, 1])
+    return lv.pin(name, round(x1 - 1.25 * s, 3), y, rotation=180, push=push, scale=[s, 1])
+
+
+def vpin(lv, name, x, y0, y1, push=False):
+    """A vertical pin from y0 up to y1 that slides out upwards, its ring on top."""
+    s = round((y1 - y0) / 2.25, 3)
+    return lv.pin(name, x, round(y0 + 1.25 * s, 3), rotation=90, push=push, scale=[s, 1])
+
+
+def portal_pair(lv, name, a, b):
+    """A blue portal at a and its orange partner at b (each the portal's middle)."""
+    ia, ib = lv.next_id + 1, lv.next_id + 2
+    lv.add({"id": ia, "prefab": "Portal", "name": name + "In", "position": list(a),
+            "overrides": {"Portal": {"Target": ib}}})
+    lv.add({"id": ib, "prefab": "Portal", "name": name + "Out", "position": list(b),
+            "overrides": {"Portal": {"Target": ia}, "Art:SpriteRenderer": {"sprite": "portal_orange"}}})
+
+
+def on_pin(y):
+    """Floor a liquid stands on when it rests on a pin at height y."""
+    return y + 0.17
+
+
+def shaft_tank(lv, name, x0, x1, y, rows, lava=False):
+    """A liquid resting on a pin at y inside a shaft whose walls stand at x0 and x1; the pin slides out right."""
+    hpin(lv, name, x0 - 0.1, x1 + 0.1, y)
+    return lv.lava(x0, x1, on_pin(y), rows) if lava else lv.water(x0, x1, on_pin(y), rows, deep=False)
+
+
+# ---------------------------------------------------------------------------------------------------------------
+def level_165():
+    lv = Level("two pins in the well", "The snapping plant waits in a well between the hero and the chest, under a "
+               "shaft that holds lava on the lower pin and water on the upper one. Pull the lower pin: the lava burns "
+               "the plant; then the upper: the water turns the lava to stone and the hero walks over it. Walking "
+               "first, he is eaten.")
+    lv.frame(top=TOP)
+    floor = -2.0
+    lv.rock("FloorLeft", -2.5, -3.6, -0.4, floor)
+    lv.rock("WellFloor", -0.4, -3.6, 0.7, floor - 0.45)
+    # The far side of the well is a ramp: the hero climbs no step, however low.
+    lv.rock_poly("FloorRight", [(0.7, -3.6), (2.5, -3.6), (2.5, floor), (1.2, floor), (0.7, floor - 0.45)])
+    lv.prefab("PlantSnap", "Plant", 0.15, floor - 0.45)
+    lv.rock("ShaftLeft", -0.5, -0.6, -0.3, TOP)
+    lv.rock("ShaftRight", 0.6, -0.6, 0.8, 0.2)
+    shaft_tank(lv, "PinLava", -0.3, 0.6, -0.5, 3, lava=True)
+    # A small cup of water is enough: each fresh stone turns the lava it touches.
+    lv.rock("CupLeft", -0.3, 0.55, -0.05, TOP)
+    lv.rock("CupRight", 0.45, 0.55, 0.6, TOP)
+    lv.rock("ShaftRightHigh", 0.6, 0.55, 0.8, TOP)
+    shaft_tank(lv, "PinWater", -0.05, 0.45, 0.65, 3)
+    lv.hero(-2.0, floor)
+    lv.star(-1.3, floor + 0.4)
+    lv.star(1.4, floor + 0.4)
+    lv.star(1.8, 0.4, hidden=True)
+    lv.treasure(2.0, floor)
+    lv.write(165, [wait(0.5), tap("Star2"), wait(1.0), tap("PinLava"), wait(3.0), tap("PinWater"), wait(4.5),
+                   walk(1, 2.0), wait(0.5), walk(1, 3.0)],
+             [wait(0.5), walk(1, 3.0), wait(2.0)])
+
+
+LEVELS = {165: level_165}
+
+
+if __name__ == "__main__":
+    for i in ([int(a) for a in sys.argv[1:]] or sorted(LEVELS)):
+        LEVELS[i]()
