@@ -43,6 +43,24 @@ def shaft_tank(lv, name, x0, x1, y, rows, lava=False):
     return lv.lava(x0, x1, on_pin(y), rows) if lava else lv.water(x0, x1, on_pin(y), rows, deep=False)
 
 
+def hole_pair(lv, name, a, b):
+    """Two spinning holes, each the other's way out."""
+    ia, ib = lv.next_id + 1, lv.next_id + 2
+    lv.add({"id": ia, "prefab": "SpinHole", "name": name + "In", "position": list(a),
+            "overrides": {"SpinPortal": {"positionOut": ib}}})
+    lv.add({"id": ib, "prefab": "SpinHole", "name": name + "Out", "position": list(b),
+            "overrides": {"SpinPortal": {"positionOut": ia}}})
+
+
+def bomb(lv, name, x, y):
+    """A round black bomb (tag bomb): the worm and the stone monster die on it."""
+    return lv.add({"name": name, "tag": "bomb", "position": [x, y], "components": [
+        {"type": "Rigidbody2D", "fields": {"mass": 0.5, "freezeRotation": True}},
+        {"type": "CircleCollider2D", "fields": {"radius": 0.14, "friction": 0.6}},
+        {"type": "ShapeRenderer", "fields": {"shape": "Circle", "radius": 0.15, "fillColor": "#4e4959",
+                                             "outlineColor": "#3b2418", "outlineWidth": 0.04, "orderInLayer": 6}}]})
+
+
 # ---------------------------------------------------------------------------------------------------------------
 def level_165():
     lv = Level("two pins in the well", "The snapping plant waits in a well between the hero and the chest, under a "
@@ -74,7 +92,38 @@ def level_165():
              [wait(0.5), walk(1, 3.0), wait(2.0)])
 
 
-LEVELS = {165: level_165}
+def level_166():
+    lv = Level("the bomb goes first", "The hero waits on a pin above a worm's burrow. Pull the bomb's pin: the bomb "
+               "rolls into the spinning hole in its cup and drops out of the partner onto the worm. Then pull the "
+               "hero's pin and walk to the chest. Dropped first, he walks into the worm. The pin over the chest "
+               "holds lava.")
+    lv.frame(top=TOP)
+    floor, shelf = -2.2, 0.0
+    lv.rock("Floor", -2.5, -3.6, 2.5, floor)
+    lv.rock("ShelfLeft", -2.5, shelf - 1.0, -2.1, shelf)
+    hpin(lv, "PinHero", -2.2, -1.05, shelf - 0.17)
+    lv.rock("ShelfRight", -1.1, shelf - 1.0, -0.3, shelf)
+    lv.rock("CupFloor", 0.0, 0.6, 1.0, 0.8)
+    lv.rock("CupLeft", -0.2, 0.6, 0.0, 1.7)
+    lv.rock("CupRight", 1.0, 0.6, 1.2, 1.7)
+    hpin(lv, "PinBomb", -0.1, 1.1, 1.5)
+    bomb(lv, "Bomb", 0.5, 1.75)
+    hole_pair(lv, "Hole", (0.5, 1.1), (0.8, -1.0))
+    lv.prefab("Worm", "Worm", 0.8, floor)
+    lv.rock("TankPost", 1.3, 0.25, 1.5, 0.95)
+    hpin(lv, "PinLava", 1.4, 2.6, 0.35, out=-1)
+    lv.lava(1.5, 2.5, on_pin(0.35), 3)
+    lv.hero(-1.6, shelf)
+    lv.star(-1.6, -1.5)
+    lv.star(1.3, floor + 0.4)
+    lv.star(-0.65, -1.35, hidden=True)
+    lv.treasure(2.1, floor)
+    lv.write(166, [wait(0.5), tap("PinBomb"), wait(3.0), tap("Star2"), wait(1.0), tap("PinHero"), wait(2.0),
+                   walk(1, 4.5)],
+             [wait(0.5), tap("PinHero"), wait(2.0), walk(1, 4.5), wait(2.0)])
+
+
+LEVELS = {165: level_165, 166: level_166}
 
 
 if __name__ == "__main__":
