@@ -61,6 +61,28 @@ def bomb(lv, name, x, y):
                                              "outlineColor": "#3b2418", "outlineWidth": 0.04, "orderInLayer": 6}}]})
 
 
+def carrier(lv, name, x, y, legs, flower=False):
+    """A flying lotus (or flower) resting at (x, y); legs are lists of (x, y) waypoints, one list per tap. The
+    first point of the first leg is where it rests; a leg starts where the one before it ended."""
+    ids = {}
+
+    def mark(p):
+        if p not in ids:
+            ids[p] = lv.marker("%sWay%d" % (name, len(ids)), *p)
+        return ids[p]
+
+    lst = [{"Paths": [mark(p) for p in leg]} for leg in legs]
+    over = {"Flyflower": {"LstTrans": lst}}
+    if flower:
+        over["Art:SpriteRenderer"] = {"sprite": "fly_flower"}
+    return lv.prefab("FlyingLotus", name, x, y, overrides=over)
+
+
+def pad(x, y):
+    """Where to tap a carrier resting at (x, y): on its pad, below a rider's feet."""
+    return tap(ref(x, y - 0.09))
+
+
 # ---------------------------------------------------------------------------------------------------------------
 def level_165():
     lv = Level("two pins in the well", "The snapping plant waits in a well between the hero and the chest, under a "
@@ -123,7 +145,31 @@ def level_166():
              [wait(0.5), tap("PinHero"), wait(2.0), walk(1, 4.5), wait(2.0)])
 
 
-LEVELS = {165: level_165, 166: level_166}
+def level_167():
+    lv = Level("over the lava lake", "A breather: step onto the lotus and tap it; it carries the hero high over the "
+               "lava lake, and sets him down by the chest. The pin over the hero holds more lava; a "
+               "hidden star drops onto the far ledge.")
+    lv.frame(top=TOP)
+    low = -1.8
+    lv.rock("LedgeLeft", -2.5, -3.6, -1.0, low)
+    lv.rock("LakeFloor", -1.0, -3.6, 1.0, -3.1)
+    lv.lava(-1.0, 1.0, -3.1, 4)
+    lv.rock("LedgeRight", 1.0, -3.6, 2.5, low)
+    lv.rock("TankPost", -1.3, 0.05, -1.1, 0.85)
+    hpin(lv, "PinLava", -2.6, -1.2, 0.15)
+    lv.lava(-2.5, -1.3, on_pin(0.15), 3)
+    carrier(lv, "Lotus", -0.6, low, [[(-0.6, low), (-0.6, -0.4), (1.35, -0.4), (1.35, low)]])
+    lv.hero(-2.0, low)
+    lv.star(-1.4, low + 0.4)
+    lv.star(1.6, low + 0.4)
+    lv.star(1.85, 0.6, hidden=True)
+    lv.treasure(2.25, low)
+    lv.write(167, [wait(0.5), tap("Star2"), wait(1.0), walk(1, 1.2), wait(0.5), pad(-0.6, low), wait(4.0),
+                   walk(1, 1.5)],
+             [wait(0.5), tap("PinLava"), wait(4.0)])
+
+
+LEVELS = {165: level_165, 166: level_166, 167: level_167}
 
 
 if __name__ == "__main__":
