@@ -83,6 +83,16 @@ def pad(x, y):
     return tap(ref(x, y - 0.09))
 
 
+def spring(lv, x, floor, right, left):
+    """A spring pad at x on floor; right and left are the landing points (x, y) for a hero facing each way."""
+    r = lv.marker("LandRight", *right)
+    l_ = lv.marker("LandLeft", *left)
+    lv.prefab("SpringPad", "SpringPad", x, floor, overrides={"Rail/SpringHandle:SpringManager": {"posR": r, "posL": l_}})
+
+
+SPRING = {"drag": {"from": "SpringHandle", "by": [0, 200], "seconds": 0.3}}
+
+
 # ---------------------------------------------------------------------------------------------------------------
 def level_165():
     lv = Level("two pins in the well", "The snapping plant waits in a well between the hero and the chest, under a "
@@ -169,7 +179,35 @@ def level_167():
              [wait(0.5), tap("PinLava"), wait(4.0)])
 
 
-LEVELS = {165: level_165, 166: level_166, 167: level_167}
+def level_168():
+    lv = Level("cool the landing", "The spring pad throws the hero over the deep water into the lava hollow before "
+               "the chest. Pull the tank's pin first: the water turns the lava to stone; tap the hidden star when the "
+               "stone has set and it waits where he lands. Sprung first, he lands in the lava.")
+    lv.frame(top=TOP)
+    floor = -1.6
+    lv.rock("LedgeLeft", -2.5, -3.6, -0.4, floor)
+    lv.rock("PitFloor", -0.4, -3.6, 0.6, -3.2)
+    lv.water(-0.4, 0.6, -3.2, 4)
+    lv.rock("Rim", 0.6, -3.6, 0.75, floor)
+    lv.rock("HollowFloor", 0.75, -3.6, 1.55, floor - 0.45)
+    lv.lava(0.75, 1.55, floor - 0.45, 3)
+    lv.rock_poly("ChestFloor", [(1.55, -3.6), (2.5, -3.6), (2.5, floor), (1.9, floor), (1.55, floor - 0.45)])
+    lv.rock("TankLeft", 0.45, 0.5, 0.65, 1.3)
+    lv.rock("TankRight", 1.65, 0.5, 1.85, 1.3)
+    hpin(lv, "PinWater", 0.55, 1.75, 0.6)
+    lv.water(0.65, 1.65, on_pin(0.6), 3, deep=False)
+    spring(lv, -1.0, floor, (1.15, floor - 0.15), (-2.1, floor))
+    lv.hero(-1.0, floor)
+    lv.star(-1.9, floor + 0.4)
+    lv.star(1.75, floor + 0.3)
+    lv.star(1.15, 1.55, hidden=True)
+    lv.treasure(2.2, floor)
+    lv.write(168, [wait(0.5), walk(-1, 1.0), wait(0.3), walk(1, 0.95), wait(0.5), tap("PinWater"), wait(3.5),
+                   tap("Star2"), wait(1.5), SPRING, wait(2.5), walk(1, 2.0)],
+             [wait(0.5), SPRING, wait(3.0)])
+
+
+LEVELS = {165: level_165, 166: level_166, 167: level_167, 168: level_168}
 
 
 if __name__ == "__main__":
