@@ -104,7 +104,8 @@ def level_165():
     lv.rock("FloorLeft", -2.5, -3.6, -0.4, floor)
     lv.rock("WellFloor", -0.4, -3.6, 0.7, floor - 0.45)
     # The far side of the well is a ramp: the hero climbs no step, however low.
-    lv.rock_poly("FloorRight", [(0.7, -3.6), (2.5, -3.6), (2.5, floor), (1.2, floor), (0.7, floor - 0.45)])
+    lv.rock_poly("Ramp", [(0.7, -3.6), (1.2, -3.6), (1.2, floor), (0.7, floor - 0.45)])
+    lv.rock("FloorRight", 1.2, -3.6, 2.5, floor)
     lv.prefab("PlantSnap", "Plant", 0.15, floor - 0.45)
     lv.rock("ShaftLeft", -0.5, -0.6, -0.3, TOP)
     lv.rock("ShaftRight", 0.6, -0.6, 0.8, 0.2)
@@ -117,7 +118,7 @@ def level_165():
     lv.hero(-2.0, floor)
     lv.star(-1.3, floor + 0.4)
     lv.star(1.4, floor + 0.4)
-    lv.star(1.8, 0.4, hidden=True)
+    lv.star(-0.9, 1.0, hidden=True)
     lv.treasure(2.0, floor)
     lv.write(165, [wait(0.5), tap("Star2"), wait(1.0), tap("PinLava"), wait(3.0), tap("PinWater"), wait(4.5),
                    walk(1, 2.0), wait(0.5), walk(1, 3.0)],
@@ -207,7 +208,40 @@ def level_168():
              [wait(0.5), SPRING, wait(3.0)])
 
 
-LEVELS = {165: level_165, 166: level_166, 167: level_167, 168: level_168}
+def level_169():
+    lv = Level("the long way down", "A showpiece of the whole chain: two tanks hang over the snapping plant's hollow "
+               "far below. Pull the lava pin to burn the plant, the water pin to turn the lava to stone, then the gate "
+               "pin: the hero walks into the blue portal, comes out of the orange one far below and walks over the "
+               "stone and up the ramp to the chest. The gate opened first sends him into the plant's jaws.")
+    lv.frame(top=TOP)
+    top, low = 0.4, -2.6
+    lv.rock("TopTier", -2.5, top - 0.5, -0.8, top)
+    vpin(lv, "PinGate", -1.7, top, 1.4)
+    portal_pair(lv, "Portal", (-1.15, top + 0.55), (-2.0, low + 0.55))
+    lv.rock("FloorLeft", -2.5, -3.6, -0.4, low)
+    lv.rock("HollowFloor", -0.4, -3.6, 1.2, low - 0.45)
+    lv.rock_poly("Ramp", [(1.2, -3.6), (1.65, -3.6), (1.65, low), (1.2, low - 0.45)])
+    lv.rock("FloorRight", 1.65, -3.6, 2.5, low)
+    lv.prefab("PlantSnap", "Plant", 0.4, low - 0.45)
+    tank = -0.9
+    lv.rock("LavaWall", -0.6, tank - 0.1, -0.4, tank + 0.85)
+    lv.rock("Divider", 0.3, tank - 0.1, 0.5, tank + 0.85)
+    lv.rock("WaterWall", 1.2, tank - 0.1, 1.4, tank + 0.85)
+    hpin(lv, "PinLava", -0.5, 0.4, tank, out=-1)
+    lv.lava(-0.4, 0.3, on_pin(tank), 3)
+    hpin(lv, "PinWater", 0.4, 1.3, tank)
+    lv.water(0.5, 1.2, on_pin(tank), 3, deep=False)
+    lv.hero(-2.2, top)
+    lv.star(-1.45, top + 0.4)
+    lv.star(-0.9, low + 0.4)
+    lv.star(0.85, 1.5, hidden=True)
+    lv.treasure(2.25, low)
+    lv.write(169, [wait(0.5), tap("PinLava"), wait(3.0), tap("PinWater"), wait(4.0), tap("Star2"), wait(1.0),
+                   tap("PinGate"), wait(0.8), walk(1, 2.0), wait(2.0), walk(1, 3.0), wait(0.5), walk(1, 2.0)],
+             [wait(0.5), tap("PinGate"), wait(0.8), walk(1, 2.0), wait(2.0), walk(1, 3.0), wait(2.0)])
+
+
+LEVELS = {165: level_165, 166: level_166, 167: level_167, 168: level_168, 169: level_169}
 
 
 if __name__ == "__main__":
