@@ -241,7 +241,34 @@ def level_169():
              [wait(0.5), tap("PinGate"), wait(0.8), walk(1, 2.0), wait(2.0), walk(1, 3.0), wait(2.0)])
 
 
-LEVELS = {165: level_165, 166: level_166, 167: level_167, 168: level_168, 169: level_169}
+def level_170():
+    lv = Level("up and over", "A breather after the long way down: the deep water bars the floor, so walk into the "
+               "first blue portal, out onto the shelf above the water, through the second one and down beside the "
+               "chest. The pin over the shelf holds lava: pulled, it floods the way.")
+    lv.frame(top=TOP)
+    low, shelf = -2.4, -0.5
+    lv.rock("FloorLeft", -2.5, -3.6, -0.5, low)
+    lv.rock("PitFloor", -0.5, -3.6, 0.9, -3.2)
+    lv.water(-0.5, 0.9, -3.2, 4)
+    lv.rock("FloorRight", 0.9, -3.6, 2.5, low)
+    lv.rock("Shelf", -0.7, shelf - 0.8, 1.1, shelf)
+    portal_pair(lv, "PortalA", (-1.0, low + 0.55), (-0.35, shelf + 0.55))
+    portal_pair(lv, "PortalB", (0.75, shelf + 0.55), (1.35, low + 0.55))
+    lv.rock("TankLeft", -0.7, 0.9, -0.5, 1.6)
+    lv.rock("TankRight", 0.9, 0.9, 1.1, 1.6)
+    hpin(lv, "PinLava", -0.6, 1.0, 1.0)
+    lv.lava(-0.5, 0.9, on_pin(1.0), 2)
+    lv.hero(-2.1, low)
+    lv.star(0.2, shelf + 0.4)
+    lv.star(-1.55, low + 0.4)
+    lv.star(1.65, -0.3, hidden=True)
+    lv.treasure(2.15, low)
+    lv.write(170, [wait(0.5), tap("Star2"), wait(1.5), walk(1, 2.0), wait(1.5), walk(1, 2.0), wait(1.5),
+                   walk(1, 2.0)],
+             [wait(0.5), tap("PinLava"), wait(3.0), walk(1, 2.0), wait(2.0)])
+
+
+LEVELS = {165: level_165, 166: level_166, 167: level_167, 168: level_168, 169: level_169, 170: level_170}
 
 
 if __name__ == "__main__":
