@@ -199,8 +199,8 @@ def level_168():
     lv.water(0.65, 1.65, on_pin(0.6), 3, deep=False)
     spring(lv, -1.0, floor, (1.15, floor - 0.15), (-2.1, floor))
     lv.hero(-1.0, floor)
-    lv.star(-1.9, floor + 0.4)
-    lv.star(1.75, floor + 0.3)
+    lv.star(-2.25, floor + 0.4)
+    lv.star(1.6, floor + 0.2)
     lv.star(1.15, 1.55, hidden=True)
     lv.treasure(2.2, floor)
     lv.write(168, [wait(0.5), walk(-1, 1.0), wait(0.3), walk(1, 0.95), wait(0.5), tap("PinWater"), wait(3.5),
