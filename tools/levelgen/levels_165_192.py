@@ -93,6 +93,12 @@ def spring(lv, x, floor, right, left):
 SPRING = {"drag": {"from": "SpringHandle", "by": [0, 200], "seconds": 0.3}}
 
 
+def pipe(lv, name, x, floor, left=False):
+    """A pipe end standing on floor; its mouth faces right (or left), where the hero steps out 0.7 further on."""
+    extra = {"rotation": 180} if left else {}
+    return lv.prefab("Pipe", name, x, floor + 0.35, **extra)
+
+
 # ---------------------------------------------------------------------------------------------------------------
 def level_165():
     lv = Level("two pins in the well", "The snapping plant waits in a well between the hero and the chest, under a "
@@ -268,7 +274,34 @@ def level_170():
              [wait(0.5), tap("PinLava"), wait(3.0), walk(1, 2.0), wait(2.0)])
 
 
-LEVELS = {165: level_165, 166: level_166, 167: level_167, 168: level_168, 169: level_169, 170: level_170}
+def level_171():
+    lv = Level("a bomb behind the wall", "The pipe leads through the wall into the worm's room. Pull the pin first: "
+               "the bomb drops onto the worm, then walk through the pipe to the chest. Through the pipe first, the "
+               "hero walks into the worm. The pin over the hero holds lava.")
+    lv.frame(top=TOP)
+    floor = -1.4
+    lv.rock("Floor", -2.5, -3.6, 2.5, floor)
+    lv.rock("Wall", -0.5, floor, -0.3, TOP)
+    pipe(lv, "Pipe", -0.75, floor)
+    lv.rock("TankPost", -1.6, 0.45, -1.4, 1.25)
+    hpin(lv, "PinLava", -2.6, -1.5, 0.55)
+    lv.lava(-2.5, -1.6, on_pin(0.55), 3)
+    lv.prefab("Worm", "Worm", 0.7, floor)
+    lv.rock("PostLeft", 0.2, 0.55, 0.35, 1.3)
+    lv.rock("PostRight", 1.05, 0.55, 1.2, 1.3)
+    hpin(lv, "PinBomb", 0.25, 1.15, 0.65)
+    bomb(lv, "Bomb", 0.7, 0.95)
+    lv.hero(-2.2, floor)
+    lv.star(-1.5, floor + 0.4)
+    lv.star(1.45, floor + 0.4)
+    lv.star(0.03, -0.2, hidden=True)
+    lv.treasure(2.1, floor)
+    lv.write(171, [wait(0.5), tap("PinBomb"), wait(2.5), tap("Star2"), wait(1.0), walk(1, 2.0), wait(2.5),
+                   walk(1, 4.0)],
+             [wait(0.5), walk(1, 2.0), wait(2.5), walk(1, 4.0), wait(2.0)])
+
+
+LEVELS = {165: level_165, 166: level_166, 167: level_167, 168: level_168, 169: level_169, 170: level_170, 171: level_171}
 
 
 if __name__ == "__main__":
