@@ -182,7 +182,7 @@ def the_stone_goes_round():
     lv.hero(-1.6, floor)
     lv.treasure(2.0, floor)
     lv.star(0.4, floor + 0.5)
-    lv.star(-2.3, floor + 0.45)
+    lv.star(-2.2, floor + 0.45)
     lv.star(-0.45, 1.35, hidden=True)
     write(lv, 82,
              [wait(0.3), walk(-1, 0.8), wait(0.3), tap("PinStone"), wait(3.0), tap("Star2"), wait(1.5),
@@ -225,7 +225,7 @@ def open_the_sky():
     spring(lv, 0.95, low, (2.1, low), (-1.25, land))
     lv.hero(1.65, low)
     lv.treasure(-2.1, land)
-    lv.star(2.3, low + 0.45)
+    lv.star(2.2, low + 0.45)
     lv.star(-0.1, 0.3)
     lv.star(-1.55, 1.2, hidden=True)
     write(lv, 83,
@@ -275,7 +275,7 @@ def down_into_the_den():
     lv.hero(1.7, high)
     lv.treasure(-2.15, low)
     lv.star(-0.45, -0.7)
-    lv.star(2.35, high + 0.45)
+    lv.star(2.2, high + 0.45)
     lv.star(1.35, 1.3, hidden=True)
     write(lv, 84,
              [tap("Star2"), wait(1.2), walk(1, 0.6), wait(0.3), walk(-1, 1.1), wait(0.5), pad(0.55, high), wait(3.5),
@@ -343,10 +343,10 @@ def through_and_across():
     lv.prefab("StoneBridge", "StoneBridge", 0.85, floor - 0.16)
     lv.rock("FloorRight", 1.6, -3.6, 2.5, floor)
     # The gate stands at the bridge's far end and slides down into the rock.
-    lv.pin("PinGate", 1.7, floor + 1.3, rotation=270)
+    lv.pin("PinGate", 1.7, floor + 1.3, rotation=270, scale=[0.65, 1])
     lv.hero(-1.7, floor)
     lv.treasure(2.15, floor)
-    lv.star(-2.35, floor + 0.45)
+    lv.star(-2.2, floor + 0.45)
     lv.star(0.85, floor + 0.5)
     lv.star(-1.3, 0.9, hidden=True)
     write(lv, 86,
@@ -402,7 +402,7 @@ def a_bubble_for_the_stone():
     lv.rock("Shelf", -2.5, -0.2, -0.3, 0.0)
     lv.rock_poly("ShelfSlope", [(-2.5, 0.0), (-1.2, 0.0), (-2.5, 0.5)])
     lv.prefab("StoneBig", "Stone", -1.9, 0.9)
-    vpin(lv, "PinGate", -1.3, 0.0, 1.2)
+    vpin(lv, "PinGate", -1.3, 0.0, 0.75)
     blow = lv.marker("BlowAt", 1.8, 0.95)
     lv.prefab("BubbleCreature", "BubbleCreature", -0.8, 0.0, overrides={"SpawnBubble": {"positionBubble": blow}})
     lv.rock("PlateShelf", 1.1, 0.0, 2.5, 0.2)
@@ -416,7 +416,7 @@ def a_bubble_for_the_stone():
     lv.hero(-1.7, floor)
     lv.treasure(2.15, floor)
     lv.star(0.2, floor + 0.5)
-    lv.star(-2.35, floor + 0.45)
+    lv.star(-2.2, floor + 0.45)
     lv.star(-1.1, -0.45, hidden=True)
     write(lv, 88,
              [wait(0.3), tap("PinGate"), wait(2.5), tap("Bubble"), wait(2.0), tap("Star2"), wait(1.2),

@@ -30,7 +30,7 @@ def level_108():
     lv.star(0.75, floor + 0.4)
     lv.star(1.6, 1.2, hidden=True)
     lv.treasure(2.1, floor)
-    lv.write(108, [wait(0.5), tap_figure(1.5, floor), walk(-1, 2.0), wait(3.0), tap("Star2"), wait(1.0),
+    lv.write(91, [wait(0.5), tap_figure(1.5, floor), walk(-1, 2.0), wait(3.0), tap("Star2"), wait(1.0),
                    walk(1, 5.0)],
              [wait(0.5), walk(1, 5.0), wait(2.0)])
 
@@ -58,7 +58,7 @@ def level_109():
     lv.star(1.35, low + 0.4)
     lv.star(-0.95, -1.0, hidden=True)
     lv.treasure(2.15, low)
-    lv.write(109, [wait(0.5), tap("Star2"), wait(1.0), tap_figure(0.6, -0.6), walk(-1, 2.0), wait(3.0),
+    lv.write(92, [wait(0.5), tap("Star2"), wait(1.0), tap_figure(0.6, -0.6), walk(-1, 2.0), wait(3.0),
                    tap("PinWater"), wait(3.0), tap("PinFloor"), wait(2.0), walk(1, 5.0)],
              [wait(0.5), tap("PinFloor"), wait(2.0), walk(1, 5.0), wait(2.0)])
 
@@ -82,13 +82,13 @@ def level_110():
     lv.rock("LedgeRight", 1.3, -3.6, 2.5, top)
     lv.lava(-1.3, 1.3, pit, 3)
     giraffe(lv, "Giraffe", -0.65, 0.65, pit)
-    lava_tank(lv, "PinLava", 1.5, 2.5, 0.9, wall=1.4)
+    lava_tank(lv, "PinLava", 1.5, 2.42, 0.9, wall=1.4)
     lv.hero(-2.0, top)
     lv.star(-1.45, top + 0.4)
     lv.star(0.0, top + 0.9)
     lv.star(1.6, 0.2, hidden=True)
     lv.treasure(2.1, top)
-    lv.write(110, [wait(0.5), walk(1, 1.0), wait(0.3), tap(ref(-1.0, top - 0.15)), wait(2.0), tap("Star2"),
+    lv.write(93, [wait(0.5), walk(1, 1.0), wait(0.3), tap(ref(-1.0, top - 0.15)), wait(2.0), tap("Star2"),
                    wait(1.0), walk(1, 3.0)],
              [wait(0.5), tap(ref(-1.0, top - 0.15)), wait(2.0), walk(1, 3.0), wait(2.0)])
 
@@ -106,13 +106,13 @@ def level_111():
     a = lv.marker("SnailStart", 0.7, pit)
     b = lv.marker("SnailEnd", -1.35, pit)
     lv.prefab("Snail", "Snail", 0.7, pit, overrides={"Snail": {"pathPoints": [a, b], "duration": 3.0}})
-    lava_tank(lv, "PinLava", 1.5, 2.5, 1.0, wall=1.4)
+    lava_tank(lv, "PinLava", 1.5, 2.42, 1.0, wall=1.4)
     lv.hero(1.8, top)
     lv.star(-0.4, top + 0.55)
-    lv.star(2.35, top + 0.4)
+    lv.star(2.2, top + 0.4)
     lv.star(1.5, 0.6, hidden=True)
     lv.treasure(-2.05, top)
-    lv.write(111, [wait(0.5), tap("Star2"), wait(1.0), walk(1, 0.4), wait(0.3), walk(-1, 1.1), wait(0.3), tap(ref(0.25, pit + 0.3)),
+    lv.write(94, [wait(0.5), tap("Star2"), wait(1.0), walk(1, 0.4), wait(0.3), walk(-1, 1.1), wait(0.3), tap(ref(0.25, pit + 0.3)),
                    wait(3.5), walk(-1, 2.0)],
              [wait(0.5), walk(-1, 3.0), wait(2.0)])
 
@@ -137,7 +137,7 @@ def level_112():
     lv.star(0.0, mid + 0.5)
     lv.star(-1.35, 0.3, hidden=True)
     lv.treasure(-1.95, mid)
-    lv.write(112, [wait(0.5), tap("Star2"), wait(1.0), tap_figure(2.2, up), walk(-1, 0.6), wait(0.3), walk(-1, 1.0),
+    lv.write(95, [wait(0.5), tap("Star2"), wait(1.0), tap_figure(2.2, up), walk(-1, 0.6), wait(0.3), walk(-1, 1.0),
                    wait(0.3), tap("Lotus"), wait(4.5), walk(-1, 3.0)],
              [wait(0.5), walk(-1, 1.0), tap("Lotus"), wait(3.0)])
 
@@ -163,7 +163,7 @@ def level_113():
     lv.star(-0.6, floor + 0.4)
     lv.star(-1.4, -0.3, hidden=True)
     lv.treasure(1.95, floor)
-    lv.write(113, [wait(0.5), tap("Star2"), wait(1.0), tap_figure(1.6, 0.7), walk(1, 0.5), wait(0.3),
+    lv.write(96, [wait(0.5), tap("Star2"), wait(1.0), tap_figure(1.6, 0.7), walk(1, 0.5), wait(0.3),
                    walk(-1, 1.1), wait(0.2), tap("ActionButton"), wait(2.5), tap("PinWater"), wait(3.0),
                    walk(1, 4.5)],
              [wait(0.5), walk(1, 4.5), wait(2.0)])
@@ -189,7 +189,7 @@ def level_114():
     lv.star(-0.2, top + 0.9)
     lv.star(0.95, 0.0, hidden=True)
     lv.treasure(2.15, top)
-    lv.write(114, [wait(0.5), tap("PinBomb"), wait(2.5), tap("Star2"), wait(1.0), walk(1, 0.8), wait(0.3),
+    lv.write(97, [wait(0.5), tap("PinBomb"), wait(2.5), tap("Star2"), wait(1.0), walk(1, 0.8), wait(0.3),
                    tap(ref(-1.6, top - 0.15)), wait(2.0), walk(1, 3.0)],
              [wait(0.5), walk(1, 0.8), wait(0.3), tap(ref(-1.6, top - 0.15)), wait(2.0), walk(1, 3.0), wait(2.0)])
 
@@ -216,7 +216,7 @@ def level_115():
     lv.star(-0.8, -0.5)
     lv.star(-1.7, 0.9, hidden=True)
     lv.treasure(2.1, floor)
-    lv.write(115, [wait(0.5), tap("PinBumbi"), wait(3.5), tap("PinBomb"), wait(2.5), tap("Star2"), wait(1.0),
+    lv.write(98, [wait(0.5), tap("PinBumbi"), wait(3.5), tap("PinBomb"), wait(2.5), tap("Star2"), wait(1.0),
                    walk(1, 5.0)],
              [wait(0.5), tap("PinBomb"), wait(2.5), walk(1, 5.0), wait(2.0)])
 
@@ -242,12 +242,12 @@ def level_116():
     lv.star(0.6, top + 0.55)
     lv.star(-0.75, 0.6, hidden=True)
     lv.treasure(-2.1, top)
-    lv.write(116, [wait(0.5), tap_figure(-2.0, 0.6), walk(1, 1.5), wait(3.0), tap("Star2"), wait(1.0),
+    lv.write(99, [wait(0.5), tap_figure(-2.0, 0.6), walk(1, 1.5), wait(3.0), tap("Star2"), wait(1.0),
                    walk(-1, 0.55), wait(0.3), tap(ref(0.95, pit + 0.3)), wait(3.5), walk(-1, 3.0)],
              [wait(0.5), walk(-1, 0.55), wait(0.3), tap(ref(0.95, pit + 0.3)), wait(3.5), walk(-1, 3.0), wait(2.0)])
 
 
-LEVELS = {116: level_116, 115: level_115, 114: level_114, 113: level_113, 112: level_112, 111: level_111, 110: level_110, 108: level_108, 109: level_109}
+LEVELS = {99: level_116, 98: level_115, 97: level_114, 96: level_113, 95: level_112, 94: level_111, 93: level_110, 91: level_108, 92: level_109}
 
 
 if __name__ == "__main__":

@@ -84,7 +84,7 @@ def column(lv, x0, x1, bottom, top, hole_w=0.4):
 
 
 # ---------------------------------------------------------------------------------------------------------------
-@level(136)
+@level(100)
 def lava_down_the_hole():
     lv = Level("the order through the hole", "One column, two pins: lava on the lower, water on the upper, over a "
                "funnel into a spinning hole whose partner hangs over the snapping plant that guards the chest. Lava "
@@ -107,11 +107,11 @@ def lava_down_the_hole():
     lv.star(1.3, floor + 0.65)
     lv.star(-0.5, 1.2, hidden=True)
     lv.treasure(2.15, floor)
-    lv.write(136, [tap("Star2"), wait(1.0), tap("PinLava"), wait(4.0), tap("PinWater"), wait(4.0), walk(1, 4.5)],
+    lv.write(100, [tap("Star2"), wait(1.0), tap("PinLava"), wait(4.0), tap("PinWater"), wait(4.0), walk(1, 4.5)],
              [wait(0.5), tap("PinWater"), wait(3.0), tap("PinLava"), wait(4.0), walk(1, 4.5)])
 
 
-@level(137)
+@level(101)
 def over_the_wall():
     lv = Level("water over the wall", "A breather: the water tank's funnel sends it through a spinning hole over the "
                "wall, onto the lava beyond. Cool it, then walk through the pipe and over the stone. Through the pipe "
@@ -134,12 +134,12 @@ def over_the_wall():
     lv.star(0.75, floor + 0.45)
     lv.star(0.05, 1.2, hidden=True)
     lv.treasure(2.0, floor)
-    lv.write(137, [wait(0.5), tap("PinWater"), wait(4.5), tap("Star2"), wait(2.0), walk(1, 2.5), wait(1.0),
+    lv.write(101, [wait(0.5), tap("PinWater"), wait(4.5), tap("Star2"), wait(2.0), walk(1, 2.5), wait(1.0),
                    walk(1, 4.0)],
              [wait(0.5), walk(1, 2.5), wait(1.0), walk(1, 4.0)])
 
 
-@level(138)
+@level(102)
 def it_falls_up():
     lv = Level("it falls up", "The chest hangs from the ceiling past a pit in the ceiling rock; the lava lies in the "
                "floor's dip under it. Pour the tank on the lava first, then press the gravity switch: the hero falls "
@@ -161,11 +161,11 @@ def it_falls_up():
     lv.star(0.1, ceil - 0.45)
     lv.star(1.6, floor + 0.4)
     lv.add({"prefab": "Treasure", "name": "Treasure", "position": [2.0, ceil - 0.3], "scale": [1, -1]})
-    lv.write(138, [wait(0.5), tap("PinWater"), wait(4.0), tap("GravitySwitch"), wait(2.0), walk(1, 4.5)],
+    lv.write(102, [wait(0.5), tap("PinWater"), wait(4.0), tap("GravitySwitch"), wait(2.0), walk(1, 4.5)],
              [wait(0.5), tap("GravitySwitch"), wait(3.0), walk(1, 4.5)])
 
 
-@level(139)
+@level(103)
 def fire_then_flood():
     lv = Level("fire, then flood", "Showpiece: two columns high on either side, lava on the right, water on the left, "
                "each over a funnel into its own spinning hole; both holes open over the worm's burrow between the "
@@ -188,16 +188,16 @@ def fire_then_flood():
     lv.lava(1.45, 2.5, on_pin(0.95), 2)
     hole_pair(lv, "HoleLava", (1.975, 0.5), (0.8, -1.0))
     lv.hero(-1.7, low)
-    lv.star(-2.3, low + 0.4)
+    lv.star(-2.2, low + 0.4)
     lv.star(0.4, -1.9)
     lv.star(-1.5, -0.6, hidden=True)
     lv.treasure(2.2, low)
-    lv.write(139, [wait(0.5), tap("PinLava"), wait(3.5), tap("PinWater"), wait(4.0), tap("Star2"), wait(1.5),
+    lv.write(103, [wait(0.5), tap("PinLava"), wait(3.5), tap("PinWater"), wait(4.0), tap("Star2"), wait(1.5),
                    walk(-1, 0.6), wait(0.3), walk(1, 7.0)],
              [wait(0.5), tap("PinLava"), wait(3.5), walk(1, 5.0)])
 
 
-@level(140)
+@level(104)
 def hole_to_hole():
     lv = Level("hole to hole", "A breather: the water drops through the left column's spinning hole into the right "
                "column, down its funnel and through the second hole onto the lava in the hero's way. Pull the one pin, "
@@ -226,11 +226,11 @@ def hole_to_hole():
     lv.star(0.65, floor + 0.4)
     lv.star(-1.65, -0.6, hidden=True)
     lv.treasure(2.0, floor)
-    lv.write(140, [wait(0.5), tap("PinWater"), wait(5.0), tap("Star2"), wait(1.5), walk(1, 5.0)],
+    lv.write(104, [wait(0.5), tap("PinWater"), wait(5.0), tap("Star2"), wait(1.5), walk(1, 5.0)],
              [wait(0.5), walk(1, 3.0), wait(2.0)])
 
 
-@level(141)
+@level(105)
 def open_the_dam():
     lv = Level("the dam", "The water stands on the high shelf behind a gate pin; the lava waits in its tank right over "
                "the snapping plant. Burn the plant first, then open the gate: the water runs off the shelf's end through "
@@ -244,7 +244,7 @@ def open_the_dam():
     lv.rock_poly("HumpLeft", [(-0.85, floor - 0.1), (-0.15, floor - 0.1), (-0.35, floor + 0.2), (-0.65, floor + 0.2)])
     lv.rock_poly("Hump", [(1.4, floor - 0.1), (2.1, floor - 0.1), (1.9, floor + 0.2), (1.6, floor + 0.2)])
     lv.rock("Shelf", -2.5, 0.1, 0.5, 0.4)
-    vpin(lv, "PinGate", -0.45, 0.4, 1.45)
+    vpin(lv, "PinGate", -0.45, 0.4, 0.95)
     lv.water(-2.5, -0.55, 0.4, 4, deep=False)
     tank(lv, "PinLava", 0.6, 1.35, -0.8, rows=2, liquid="lava")
     lv.hero(-2.0, floor)
@@ -252,12 +252,12 @@ def open_the_dam():
     lv.star(1.75, floor + 0.65)
     lv.star(-1.65, -0.75, hidden=True)
     lv.treasure(2.25, floor)
-    lv.write(141, [wait(0.5), tap("PinLava"), wait(3.5), tap("PinGate"), wait(4.0), tap("Star2"), wait(1.5),
+    lv.write(105, [wait(0.5), tap("PinLava"), wait(3.5), tap("PinGate"), wait(4.0), tap("Star2"), wait(1.5),
                    walk(1, 6.0)],
              [wait(0.5), tap("PinGate"), wait(4.0), tap("PinLava"), wait(3.5), walk(1, 6.0)])
 
 
-@level(142)
+@level(106)
 def down_to_the_plant():
     lv = Level("down to the plant", "The hero's ledge ends in a gate pin before a blue portal; the orange one sets him "
                "down on the cave floor, beside the snapping plant that guards the chest. The high column on the right "
@@ -272,7 +272,7 @@ def down_to_the_plant():
     lv.rock_poly("Hump", [(1.05, low - 0.1), (1.75, low - 0.1), (1.55, low + 0.2), (1.25, low + 0.2)])
     ledge = 0.5
     lv.rock("Ledge", -2.5, 0.2, -0.5, ledge)
-    vpin(lv, "PinGate", -1.35, ledge, 1.6)
+    vpin(lv, "PinGate", -1.35, ledge, 1.05)
     portal_pair(lv, "Portal", (-0.9, ledge + 0.55), (-1.9, low + 0.55))
     column(lv, 1.45, 2.5, -0.4, TOP)
     hpin(lv, "PinLava", 1.25, 2.6, 0.6, out=-1)
@@ -281,16 +281,16 @@ def down_to_the_plant():
     lv.water(1.45, 2.5, on_pin(1.15), 3, deep=False)
     hole_pair(lv, "Hole", (1.975, 0.3), (0.5, -0.5))
     lv.hero(-2.1, ledge)
-    lv.star(-2.3, low + 0.4)
+    lv.star(-2.2, low + 0.4)
     lv.star(-1.1, low + 0.4)
     lv.star(-0.25, -0.7, hidden=True)
     lv.treasure(2.15, low)
-    lv.write(142, [wait(0.5), tap("PinLava"), wait(4.0), tap("PinWater"), wait(4.0), tap("Star2"), wait(1.5),
+    lv.write(106, [wait(0.5), tap("PinLava"), wait(4.0), tap("PinWater"), wait(4.0), tap("Star2"), wait(1.5),
                    tap("PinGate"), wait(1.0), walk(1, 2.0), wait(1.5), walk(-1, 0.5), wait(0.3), walk(1, 6.5)],
              [wait(0.5), tap("PinGate"), wait(1.0), walk(1, 2.0), wait(1.5), walk(1, 6.0)])
 
 
-@level(143)
+@level(107)
 def the_long_slide():
     lv = Level("the long slide", "A breather: the water tank's pin lets the water down a long rock slide over the "
                "hero's head; it runs off the slide's end onto the lava in his way. The pin over the chest holds more "
@@ -307,9 +307,9 @@ def the_long_slide():
     lv.hero(-1.6, floor)
     lv.star(-0.6, floor + 0.4)
     lv.star(0.9, floor + 0.45)
-    lv.star(-2.3, floor + 0.4)
+    lv.star(-2.2, floor + 0.4)
     lv.treasure(2.05, floor)
-    lv.write(143, [wait(0.5), tap("PinWater"), wait(5.0), walk(-1, 1.0), wait(0.3), walk(1, 6.0)],
+    lv.write(107, [wait(0.5), tap("PinWater"), wait(5.0), walk(-1, 1.0), wait(0.3), walk(1, 6.0)],
              [wait(0.5), walk(1, 3.0), wait(2.0)])
 
 
@@ -323,7 +323,7 @@ def spring(lv, x, floor, right, left):
 SPRING = {"drag": {"from": "SpringHandle", "by": [0, 200], "seconds": 0.3}}
 
 
-@level(144)
+@level(108)
 def cool_the_landing():
     lv = Level("cool the landing", "The spring pad throws the hero over the deep water onto the high ledge, where a "
                "lava pool fills the landing. The water comes to it down the far column's funnel and a spinning hole "
@@ -348,7 +348,7 @@ def cool_the_landing():
     lv.star(0.3, 0.3)
     lv.star(1.55, -0.1)
     lv.treasure(2.25, high)
-    lv.write(144, [wait(0.5), tap("PinWater"), wait(4.5), walk(-1, 1.0), wait(0.3), walk(1, 0.95), wait(0.5), SPRING,
+    lv.write(108, [wait(0.5), tap("PinWater"), wait(4.5), walk(-1, 1.0), wait(0.3), walk(1, 0.95), wait(0.5), SPRING,
                    wait(2.0), walk(1, 2.0)],
              [wait(0.5), SPRING, wait(3.0)])
 

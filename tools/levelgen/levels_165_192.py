@@ -126,7 +126,7 @@ def level_165():
     lv.star(1.4, floor + 0.4)
     lv.star(-0.9, 1.0, hidden=True)
     lv.treasure(2.0, floor)
-    lv.write(165, [wait(0.5), tap("Star2"), wait(1.0), tap("PinLava"), wait(3.0), tap("PinWater"), wait(4.5),
+    lv.write(109, [wait(0.5), tap("Star2"), wait(1.0), tap("PinLava"), wait(3.0), tap("PinWater"), wait(4.5),
                    walk(1, 2.0), wait(0.5), walk(1, 3.0)],
              [wait(0.5), walk(1, 3.0), wait(2.0)])
 
@@ -145,8 +145,8 @@ def level_166():
     lv.rock("CupFloor", 0.0, 0.6, 1.0, 0.8)
     lv.rock("CupLeft", -0.2, 0.6, 0.0, 1.7)
     lv.rock("CupRight", 1.0, 0.6, 1.2, 1.7)
-    hpin(lv, "PinBomb", -0.1, 1.1, 1.5)
-    bomb(lv, "Bomb", 0.5, 1.75)
+    hpin(lv, "PinBomb", -0.1, 1.1, 1.36)
+    bomb(lv, "Bomb", 0.5, 1.61)
     hole_pair(lv, "Hole", (0.5, 1.1), (0.8, -1.0))
     lv.prefab("Worm", "Worm", 0.8, floor)
     lv.rock("TankPost", 1.3, 0.25, 1.5, 0.95)
@@ -157,7 +157,7 @@ def level_166():
     lv.star(1.3, floor + 0.4)
     lv.star(-0.65, -1.35, hidden=True)
     lv.treasure(2.1, floor)
-    lv.write(166, [wait(0.5), tap("PinBomb"), wait(3.0), tap("Star2"), wait(1.0), tap("PinHero"), wait(2.0),
+    lv.write(110, [wait(0.5), tap("PinBomb"), wait(3.0), tap("Star2"), wait(1.0), tap("PinHero"), wait(2.0),
                    walk(1, 4.5)],
              [wait(0.5), tap("PinHero"), wait(2.0), walk(1, 4.5), wait(2.0)])
 
@@ -181,7 +181,7 @@ def level_167():
     lv.star(1.6, low + 0.4)
     lv.star(1.85, 0.6, hidden=True)
     lv.treasure(2.25, low)
-    lv.write(167, [wait(0.5), tap("Star2"), wait(1.0), walk(1, 1.2), wait(0.5), pad(-0.6, low), wait(4.0),
+    lv.write(111, [wait(0.5), tap("Star2"), wait(1.0), walk(1, 1.2), wait(0.5), pad(-0.6, low), wait(4.0),
                    walk(1, 1.5)],
              [wait(0.5), tap("PinLava"), wait(4.0)])
 
@@ -209,7 +209,7 @@ def level_168():
     lv.star(1.6, floor + 0.2)
     lv.star(1.15, 1.55, hidden=True)
     lv.treasure(2.2, floor)
-    lv.write(168, [wait(0.5), walk(-1, 1.0), wait(0.3), walk(1, 0.95), wait(0.5), tap("PinWater"), wait(3.5),
+    lv.write(112, [wait(0.5), walk(-1, 1.0), wait(0.3), walk(1, 0.95), wait(0.5), tap("PinWater"), wait(3.5),
                    tap("Star2"), wait(1.5), SPRING, wait(2.5), walk(1, 2.0)],
              [wait(0.5), SPRING, wait(3.0)])
 
@@ -222,7 +222,7 @@ def level_169():
     lv.frame(top=TOP)
     top, low = 0.4, -2.6
     lv.rock("TopTier", -2.5, top - 0.5, -0.8, top)
-    vpin(lv, "PinGate", -1.7, top, 1.4)
+    vpin(lv, "PinGate", -1.55, top, 0.95)
     portal_pair(lv, "Portal", (-1.15, top + 0.55), (-2.0, low + 0.55))
     lv.rock("FloorLeft", -2.5, -3.6, -0.4, low)
     lv.rock("HollowFloor", -0.4, -3.6, 1.2, low - 0.45)
@@ -242,7 +242,7 @@ def level_169():
     lv.star(-0.9, low + 0.4)
     lv.star(0.85, 1.5, hidden=True)
     lv.treasure(2.25, low)
-    lv.write(169, [wait(0.5), tap("PinLava"), wait(3.0), tap("PinWater"), wait(4.0), tap("Star2"), wait(1.0),
+    lv.write(113, [wait(0.5), tap("PinLava"), wait(3.0), tap("PinWater"), wait(4.0), tap("Star2"), wait(1.0),
                    tap("PinGate"), wait(0.8), walk(1, 2.0), wait(2.0), walk(1, 3.0), wait(0.5), walk(1, 2.0)],
              [wait(0.5), tap("PinGate"), wait(0.8), walk(1, 2.0), wait(2.0), walk(1, 3.0), wait(2.0)])
 
@@ -269,7 +269,7 @@ def level_170():
     lv.star(-1.55, low + 0.4)
     lv.star(1.65, -0.3, hidden=True)
     lv.treasure(2.15, low)
-    lv.write(170, [wait(0.5), tap("Star2"), wait(1.5), walk(1, 2.0), wait(1.5), walk(1, 2.0), wait(1.5),
+    lv.write(114, [wait(0.5), tap("Star2"), wait(1.5), walk(1, 2.0), wait(1.5), walk(1, 2.0), wait(1.5),
                    walk(1, 2.0)],
              [wait(0.5), tap("PinLava"), wait(3.0), walk(1, 2.0), wait(2.0)])
 
@@ -296,12 +296,12 @@ def level_171():
     lv.star(1.45, floor + 0.4)
     lv.star(0.03, -0.2, hidden=True)
     lv.treasure(2.1, floor)
-    lv.write(171, [wait(0.5), tap("PinBomb"), wait(2.5), tap("Star2"), wait(1.0), walk(1, 2.0), wait(2.5),
+    lv.write(115, [wait(0.5), tap("PinBomb"), wait(2.5), tap("Star2"), wait(1.0), walk(1, 2.0), wait(2.5),
                    walk(1, 4.0)],
              [wait(0.5), walk(1, 2.0), wait(2.5), walk(1, 4.0), wait(2.0)])
 
 
-LEVELS = {165: level_165, 166: level_166, 167: level_167, 168: level_168, 169: level_169, 170: level_170, 171: level_171}
+LEVELS = {109: level_165, 110: level_166, 111: level_167, 112: level_168, 113: level_169, 114: level_170, 115: level_171}
 
 
 if __name__ == "__main__":
