@@ -162,7 +162,7 @@ def it_falls_up():
     lv.star(1.6, floor + 0.4)
     lv.add({"prefab": "Treasure", "name": "Treasure", "position": [2.0, ceil - 0.3], "scale": [1, -1]})
     lv.write(102, [wait(0.5), tap("PinWater"), wait(4.0), tap("GravitySwitch"), wait(2.0), walk(1, 4.5)],
-             [wait(0.5), tap("GravitySwitch"), wait(3.0), walk(1, 4.5)])
+             [wait(0.5), tap("GravitySwitch"), wait(3.0)])
 
 
 @level(103)
@@ -349,7 +349,7 @@ def cool_the_landing():
     lv.star(1.55, -0.1)
     lv.treasure(2.25, high)
     lv.write(108, [wait(0.5), tap("PinWater"), wait(4.5), walk(-1, 1.0), wait(0.3), walk(1, 0.95), wait(0.5), SPRING,
-                   wait(2.0), walk(1, 2.0)],
+                   wait(2.0)],
              [wait(0.5), SPRING, wait(3.0)])
 
 

@@ -243,7 +243,7 @@ def level_169():
     lv.star(0.85, 1.5, hidden=True)
     lv.treasure(2.25, low)
     lv.write(113, [wait(0.5), tap("PinLava"), wait(3.0), tap("PinWater"), wait(4.0), tap("Star2"), wait(1.0),
-                   tap("PinGate"), wait(0.8), walk(1, 2.0), wait(2.0), walk(1, 3.0), wait(0.5), walk(1, 2.0)],
+                   tap("PinGate"), wait(0.8), walk(1, 2.0), wait(2.0), walk(1, 3.8)],
              [wait(0.5), tap("PinGate"), wait(0.8), walk(1, 2.0), wait(2.0), walk(1, 3.0), wait(2.0)])
 
 
