@@ -439,7 +439,9 @@ std::vector<LevelReport> LevelSolver::Solve(const std::vector<std::string>& file
                     }
                 } else if (o.lost) {
                     ++r.lost;
-                } else if (!o.ran) {
+                } else if (!o.ran && o.error.find("no active object named") == std::string::npos) {
+                    // A play that names a figure or element the level has already used up (the umbrella
+                    // figure taken by the hero, Bumbi blown up) is simply not a play; anything else is a fault.
                     r.failures.push_back("candidate \"" + label + "\" could not be played: " + o.error);
                 }
                 break;
