@@ -13,6 +13,11 @@ void SafeAreaOnce::Awake() {
     if (!rt) return;
     // Fractions from the top left; anchors count from the bottom left.
     const SDL_FRect r = qe::SafeArea::Normalized();
+    if (topOnly) {
+        rt->anchorMin.y -= r.y;
+        rt->anchorMax.y -= r.y;
+        return;
+    }
     rt->anchorMin = {r.x, 1.0f - (r.y + r.h)};
     rt->anchorMax = {r.x + r.w, 1.0f - r.y};
     rt->anchoredPosition = {0, 0};

@@ -8,8 +8,12 @@ namespace quillo {
 // rounded corners) once, when it is created; later changes are not followed.
 class SafeAreaOnce final : public qe::Component {
 public:
+    // A strip anchored to the screen's top keeps its size and moves below the notch instead of
+    // stretching over the whole safe area.
+    bool topOnly = false;
+
     void Awake() override;
-    static void Describe(qe::Describer<SafeAreaOnce>&) {}
+    static void Describe(qe::Describer<SafeAreaOnce>& d) { d.Field("topOnly", &SafeAreaOnce::topOnly); }
 };
 
 }  // namespace quillo

@@ -382,4 +382,23 @@ TEST_F(PopupTest, TheSafeAreaIsAppliedOnceWhenTheDialogIsMade) {
     qe::SafeArea::SetOverride(nullptr);
 }
 
+TEST_F(PopupTest, ATopStripMovesBelowTheNotchKeepingItsSize) {
+    const SDL_FRect notch{0.0f, 0.05f, 1.0f, 0.9f};
+    qe::SafeArea::SetOverride(&notch);
+    qe::GameObject* go = qe::GameObject::Create("TopPanel");
+    go->SetActive(false);  // fields are set before it wakes, as the scene loader does
+    auto* rt = go->AddComponent<qe::RectTransform>();
+    rt->anchorMin = {0, 1};
+    rt->anchorMax = {1, 1};
+    rt->sizeDelta = {0, 150};
+    go->AddComponent<SafeAreaOnce>()->topOnly = true;
+    go->SetActive(true);
+    EXPECT_NEAR(rt->anchorMin.y, 0.95f, 1e-5);
+    EXPECT_NEAR(rt->anchorMax.y, 0.95f, 1e-5);
+    EXPECT_NEAR(rt->anchorMin.x, 0.0f, 1e-5);
+    EXPECT_NEAR(rt->anchorMax.x, 1.0f, 1e-5);
+    EXPECT_NEAR(rt->sizeDelta.y, 150.0f, 1e-5);
+    qe::SafeArea::SetOverride(nullptr);
+}
+
 }  // namespace
