@@ -408,6 +408,9 @@ bool LevelReplay::Play(const std::string& levelFile, const ReplayOptions& option
         const uint64_t frameStart = SDL_GetTicks64();
         app.Iterate();
         const double now = qe::Time::unscaledTime();
+        // A new player's first level starts by itself once the consent is given: the level under
+        // test replaces it, as in a replay.
+        if (pressedAt < 0 && CanvasManager::Instance && CanvasManager::Instance->NewLevel) pressedAt = now;
         if (pressedAt < 0 && now > kSceneStartSeconds) {
             qe::GameObject* play = qe::GameObject::Find("PlayButton");
             std::optional<qe::Vec2> at = play && h.screenPointOf ? h.screenPointOf(*play) : std::nullopt;
