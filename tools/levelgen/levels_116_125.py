@@ -178,6 +178,45 @@ def cool_then_drop():
              [wait(0.5), tap("PinHero"), wait(3.0)])
 
 
+def hidden_platform(lv, name, x, y):
+    """A plank drawn behind the rock, so it slides out of a ledge rather than through the air."""
+    return lv.prefab("Platform", name, x, y, overrides={"Art:SpriteRenderer": {"orderInLayer": 0}})
+
+
+@level(121)
+def bridge_then_portal():
+    lv = Level("bridge, then portal", "The blue portal sets the hero on a ledge over the deep water, the chest across "
+               "it. Pull the pin over the pressure plate first: the big stone drops on it and the bridge slides out of "
+               "the far ledge over the water. Then walk through the portal and across. Through first, he walks into "
+               "the water.")
+    lv.frame(top=TOP)
+    low, high = -2.2, -0.6
+    lv.rock("Room", -2.5, -3.6, -0.6, low)
+    lv.rock("Wall", -0.8, low, -0.6, TOP)
+    lv.rock("Landing", -0.6, -3.6, 0.2, high)
+    lv.rock("PitFloor", 0.2, -3.6, 1.4, -3.2)
+    lv.water(0.2, 1.4, -3.2, 4)
+    lv.rock("LedgeRight", 1.4, -3.6, 2.5, high)
+    portal_pair(lv, "Portal", (-1.1, low + 0.55), (-0.35, high + 0.55))
+    lv.rock("PlateShelf", -2.5, 0.0, -1.3, 0.2)
+    bridge = hidden_platform(lv, "PlateBridge", 2.2, high - 0.15)
+    held = lv.marker("BridgeHeld", 0.8, high - 0.15)
+    home = lv.marker("BridgeHome", 2.2, high - 0.15)
+    lv.prefab("PressurePlate", "PressurePlate", -1.9, 0.2,
+              overrides={"StockBtn": {"door": bridge, "posOff": held, "posOpen": home}})
+    hpin(lv, "PinStone", -2.6, -1.3, 0.85)
+    lv.prefab("StoneBig", "Stone", -1.9, 1.57, overrides={"StoneBig": {"type": "None"},
+                                                          "Rigidbody2D": {"freezeRotation": True}})
+    lv.hero(-2.1, low)
+    lv.star(-1.6, low + 0.4)
+    lv.star(0.8, 0.2)
+    lv.star(1.9, 1.0, hidden=True)
+    lv.treasure(2.15, high)
+    lv.write(121, [wait(0.5), tap("PinStone"), wait(3.0), walk(1, 1.5), wait(1.5), walk(1, 1.0), tap("Star2"),
+                   walk(1, 3.0)],
+             [wait(0.5), walk(1, 1.5), wait(1.5), walk(1, 3.0), wait(2.0)])
+
+
 if __name__ == "__main__":
     for i in ([int(a) for a in sys.argv[1:]] or sorted(LEVELS)):
         LEVELS[i]()
