@@ -217,6 +217,30 @@ def bridge_then_portal():
              [wait(0.5), walk(1, 1.5), wait(1.5), walk(1, 3.0), wait(2.0)])
 
 
+@level(122)
+def over_the_wall():
+    lv = Level("over the wall", "A breather: a high wall stands between the hero and the chest down in the far pit, "
+               "lava at its foot. Step onto the lotus and tap it: it lifts him over the wall and sets him down by the "
+               "chest. Tapped before he steps on, it flies off alone and the lava waits. A star waits behind him, one over "
+               "the wall.")
+    lv.frame(top=TOP)
+    floor, pit = -1.4, -2.4
+    lv.rock("LedgeLeft", -2.5, -3.6, -1.0, floor)
+    lv.rock("LavaFloor", -1.0, -3.6, 0.2, -2.7)
+    lv.lava(-1.0, 0.2, -2.7, 3)
+    lv.rock("Wall", 0.2, -3.6, 0.7, 0.5)
+    lv.rock("PitFloor", 0.7, -3.6, 2.5, pit)
+    carrier(lv, "Lotus", -0.4, floor, [[(-0.4, floor), (-0.4, 0.8), (1.35, 0.8), (1.35, pit)]])
+    lv.hero(-1.7, floor)
+    lv.star(-2.2, floor + 0.4)
+    lv.star(0.45, 1.3)
+    lv.star(2.1, 0.3, hidden=True)
+    lv.treasure(2.2, pit)
+    lv.write(122, [wait(0.5), walk(-1, 0.5), wait(0.3), tap("Star2"), wait(1.0), walk(1, 1.1), wait(0.5),
+                   pad(-0.4, floor), wait(5.0), walk(1, 1.5)],
+             [wait(0.5), pad(-0.4, floor), wait(2.0), walk(1, 3.0), wait(2.0)])
+
+
 if __name__ == "__main__":
     for i in ([int(a) for a in sys.argv[1:]] or sorted(LEVELS)):
         LEVELS[i]()
