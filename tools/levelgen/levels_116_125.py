@@ -31,11 +31,11 @@ def lift(lv, x, low, high, lever_at):
               overrides={"lever": {"type": "X", "typebtn": "Down", "elevator": plank, "up": up, "down": down}})
 
 
-def lava_dip(lv, name, x0, x1, floor, ramp=0.45):
+def lava_dip(lv, name, x0, x1, floor, ramp=0.45, bottom=-3.6):
     """A hollow 0.45 deep holding three rows of lava; its far side is a ramp, since the hero climbs no step."""
-    lv.rock(name + "Floor", x0, -3.6, x1, floor - 0.45)
+    lv.rock(name + "Floor", x0, bottom, x1, floor - 0.45)
     lv.lava(x0, x1, floor - 0.45, 3)
-    lv.rock_poly(name + "Ramp", [(x1, -3.6), (x1 + ramp, -3.6), (x1 + ramp, floor), (x1, floor - 0.45)])
+    lv.rock_poly(name + "Ramp", [(x1, bottom), (x1 + ramp, bottom), (x1 + ramp, floor), (x1, floor - 0.45)])
 
 
 # ---------------------------------------------------------------------------------------------------------------
@@ -239,6 +239,39 @@ def over_the_wall():
     lv.write(122, [wait(0.5), walk(-1, 0.5), wait(0.3), tap("Star2"), wait(1.0), walk(1, 1.1), wait(0.5),
                    pad(-0.4, floor), wait(5.0), walk(1, 1.5)],
              [wait(0.5), pad(-0.4, floor), wait(2.0), walk(1, 3.0), wait(2.0)])
+
+
+def spider_tap(x, floor_y):
+    """A tap on a spider's body: its origin sits on the floor's edge, where the rock would take the press."""
+    return tap(ref(x, floor_y + 0.3))
+
+
+@level(123)
+def the_spider_below():
+    lv = Level("the spider below", "Two floors: lava fills the dip before the blue portal upstairs; the orange portal "
+               "lets the hero out downstairs, where a lone spider guards the way to the chest. Pull the tank's pin so "
+               "the water sets the lava, walk over and through; out below, tap the spider and walk past its hole "
+               "while it hides. Walking first, he falls into the lava.")
+    lv.frame(top=TOP)
+    up, low = 0.0, -2.4
+    lv.rock("FloorLow", -2.5, -3.6, 2.5, low)
+    lv.rock("FloorUpLeft", -2.5, up - 1.0, -1.5, up)
+    lava_dip(lv, "Dip", -1.5, -0.5, up, bottom=up - 1.0)
+    lv.rock("FloorUpRight", -0.05, up - 1.0, 2.5, up)
+    lv.rock("TankLeft", -1.7, 1.1, -1.5, 1.85)
+    lv.rock("TankRight", -0.5, 1.1, -0.3, 1.85)
+    hpin(lv, "PinWater", -1.6, -0.4, 1.2)
+    lv.water(-1.5, -0.5, on_pin(1.2), 3, deep=False)
+    portal_pair(lv, "Portal", (1.2, up + 0.55), (-1.9, low + 0.55))
+    lv.prefab("SpiderOne", "Spider", -0.5, low)
+    lv.hero(-2.0, up)
+    lv.star(-1.0, up + 0.55)
+    lv.star(0.8, low + 0.45)
+    lv.star(0.4, 1.2, hidden=True)
+    lv.treasure(2.1, low)
+    lv.write(123, [wait(0.5), tap("PinWater"), wait(4.0), tap("Star2"), wait(1.0), walk(1, 3.0), wait(3.0),
+                   spider_tap(-0.5, low), walk(1, 3.5)],
+             [wait(0.5), walk(1, 3.0), wait(2.0)])
 
 
 if __name__ == "__main__":
