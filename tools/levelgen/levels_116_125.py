@@ -274,6 +274,32 @@ def the_spider_below():
              [wait(0.5), walk(1, 3.0), wait(2.0)])
 
 
+@level(124)
+def the_snail_and_the_spider():
+    lv = Level("the snail and the spider", "The snail carries the hero through the deep water to the far shore, where "
+               "a lone spider guards the chest. Walk onto the shell and tap the snail; as it lands, tap the spider and "
+               "walk past its hole while it hides. Walking on without the tap, the spider takes him. A star waits "
+               "behind the hero.")
+    lv.frame(top=TOP)
+    top, pit = -0.6, -1.6
+    lv.rock("ShoreLeft", -2.5, -3.6, -0.6, top)
+    lv.rock("PitFloor", -0.6, -3.6, 1.4, pit)
+    lv.rock("LedgeRight", 1.4, -3.6, 2.5, top)
+    lv.water(-0.6, 1.4, pit, 3)
+    a = lv.marker("SnailStart", 0.9, pit)
+    b = lv.marker("SnailEnd", -0.35, pit)
+    lv.prefab("Snail", "Snail", 0.9, pit, overrides={"Snail": {"pathPoints": [a, b], "duration": 3.0}})
+    lv.prefab("SpiderOne", "Spider", -1.35, top)
+    lv.hero(1.95, top)
+    lv.star(0.3, top + 0.55)
+    lv.star(2.2, top + 0.4)
+    lv.star(-1.9, 0.6, hidden=True)
+    lv.treasure(-2.15, top)
+    lv.write(124, [wait(0.5), tap("Star2"), wait(1.0), walk(-1, 0.8), wait(0.3), tap(ref(0.45, pit + 0.3)),
+                   wait(3.5), spider_tap(-1.35, top), walk(-1, 2.5)],
+             [wait(0.5), walk(-1, 0.8), wait(0.3), tap(ref(0.45, pit + 0.3)), wait(3.5), walk(-1, 2.5), wait(2.0)])
+
+
 if __name__ == "__main__":
     for i in ([int(a) for a in sys.argv[1:]] or sorted(LEVELS)):
         LEVELS[i]()
