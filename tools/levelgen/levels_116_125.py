@@ -4,7 +4,7 @@ Run from the repository root: python3 tools/levelgen/levels_116_125.py [index...
 import sys
 
 from qlevel import Level, ref, tap, wait, walk
-from levels_165_192 import SPRING, bomb, carrier, hpin, on_pin, pad, portal_pair, spring, vpin  # noqa: F401
+from levels_165_192 import SPRING, bomb, carrier, hpin, on_pin, pad, pipe, portal_pair, spring, vpin  # noqa: F401
 
 TOP = 2.4  # walls run up under the star slots
 LEVELS = {}
@@ -298,6 +298,32 @@ def the_snail_and_the_spider():
     lv.write(124, [wait(0.5), tap("Star2"), wait(1.0), walk(-1, 0.8), wait(0.3), tap(ref(0.45, pit + 0.3)),
                    wait(3.5), spider_tap(-1.35, top), walk(-1, 2.5)],
              [wait(0.5), walk(-1, 0.8), wait(0.3), tap(ref(0.45, pit + 0.3)), wait(3.5), walk(-1, 2.5), wait(2.0)])
+
+
+@level(125)
+def cool_the_far_room():
+    lv = Level("cool the far room", "A breather: the pipe leads through the wall into a room with a lava dip before "
+               "the chest. Pull the tank's pin first: the water sets the lava to stone; then walk through the pipe and "
+               "over. Through first, the hero walks into the lava. A star waits behind him.")
+    lv.frame(top=TOP)
+    floor = -1.4
+    lv.rock("FloorLeft", -2.5, -3.6, 0.3, floor)
+    lv.rock("Wall", -0.5, floor, -0.3, TOP)
+    pipe(lv, "Pipe", -0.75, floor)
+    lava_dip(lv, "Dip", 0.3, 1.2, floor)
+    lv.rock("FloorRight", 1.65, -3.6, 2.5, floor)
+    lv.rock("TankLeft", 0.1, 0.5, 0.3, 1.3)
+    lv.rock("TankRight", 1.2, 0.5, 1.4, 1.3)
+    hpin(lv, "PinWater", 0.2, 1.3, 0.6)
+    lv.water(0.3, 1.2, on_pin(0.6), 3, deep=False)
+    lv.hero(-1.5, floor)
+    lv.star(-2.2, floor + 0.4)
+    lv.star(0.75, floor + 0.55)
+    lv.star(1.95, 0.9, hidden=True)
+    lv.treasure(2.15, floor)
+    lv.write(125, [wait(0.5), tap("PinWater"), wait(4.0), tap("Star2"), wait(1.0), walk(1, 1.5), wait(2.5),
+                   walk(1, 3.0)],
+             [wait(0.5), walk(1, 1.5), wait(2.5), walk(1, 3.0), wait(2.0)])
 
 
 if __name__ == "__main__":
