@@ -81,7 +81,7 @@ def over_the_burrow():
     lv.hero(-2.05, floor)
     lv.star(-0.75, floor + 0.4)
     lv.star(0.2, 0.2)
-    lv.star(2.2, 0.9, hidden=True)
+    lv.star(-2.2, 0.9, hidden=True)
     lv.treasure(2.1, high)
     lv.write(117, [wait(0.5), tap("Star2"), wait(1.5), walk(1, 0.45), wait(0.5), SPRING, wait(3.0)],
              [wait(0.5), walk(1, 4.0), wait(2.0)])
@@ -144,7 +144,7 @@ def up_bomb_and_over():
     lv.hero(-1.85, low)
     lv.star(-1.85, -1.6)
     lv.star(-0.05, 0.9)
-    lv.star(2.2, 0.8, hidden=True)
+    lv.star(-1.55, 1.2, hidden=True)
     lv.treasure(2.2, far)
     lv.write(119, [wait(0.5), tap("PinBomb"), wait(3.0), tap("Star2"), wait(1.0), swipe("Lever", 220), wait(3.0),
                    walk(1, 0.8), wait(0.5), SPRING, wait(3.0), walk(1, 2.5)],
@@ -234,7 +234,7 @@ def over_the_wall():
     lv.hero(-1.7, floor)
     lv.star(-2.2, floor + 0.4)
     lv.star(0.45, 1.3)
-    lv.star(2.1, 0.3, hidden=True)
+    lv.star(1.0, -1.0, hidden=True)
     lv.treasure(2.2, pit)
     lv.write(122, [wait(0.5), walk(-1, 0.5), wait(0.3), tap("Star2"), wait(1.0), walk(1, 1.1), wait(0.5),
                    pad(-0.4, floor), wait(5.0), walk(1, 1.5)],
@@ -319,7 +319,7 @@ def cool_the_far_room():
     lv.hero(-1.5, floor)
     lv.star(-2.2, floor + 0.4)
     lv.star(0.75, floor + 0.55)
-    lv.star(1.95, 0.9, hidden=True)
+    lv.star(-1.2, 0.9, hidden=True)
     lv.treasure(2.15, floor)
     lv.write(125, [wait(0.5), tap("PinWater"), wait(4.0), tap("Star2"), wait(1.0), walk(1, 1.5), wait(2.5),
                    walk(1, 3.0)],
