@@ -290,14 +290,15 @@ def the_snail_and_the_spider():
     b = lv.marker("SnailEnd", -0.35, pit)
     lv.prefab("Snail", "Snail", 0.9, pit, overrides={"Snail": {"pathPoints": [a, b], "duration": 3.0}})
     lv.prefab("SpiderOne", "Spider", -1.35, top)
-    lv.hero(1.95, top)
+    lv.hero(1.6, top)
     lv.star(0.3, top + 0.55)
     lv.star(2.2, top + 0.4)
     lv.star(-1.9, 0.6, hidden=True)
     lv.treasure(-2.15, top)
-    lv.write(124, [wait(0.5), tap("Star2"), wait(1.0), walk(-1, 0.8), wait(0.3), tap(ref(0.45, pit + 0.3)),
+    lv.write(124, [wait(0.5), tap("Star2"), wait(1.0), walk(1, 0.3), wait(0.3), walk(-1, 0.85), wait(0.3),
+                   tap(ref(0.45, pit + 0.3)),
                    wait(3.5), spider_tap(-1.35, top), walk(-1, 2.5)],
-             [wait(0.5), walk(-1, 0.8), wait(0.3), tap(ref(0.45, pit + 0.3)), wait(3.5), walk(-1, 2.5), wait(2.0)])
+             [wait(0.5), walk(-1, 0.5), wait(0.3), tap(ref(0.45, pit + 0.3)), wait(3.5), walk(-1, 2.5), wait(2.0)])
 
 
 @level(125)
