@@ -1,0 +1,76 @@
+#!/usr/bin/env python3
+"""Levels 127-136 (indexes 126-135): companions meet the liquids. After the chapter that taught each figure alone
+and against enemies, here they work with water and lava: a landing to cool before the wade, a shell ride under a
+lava tank, a figure whose lava is the bridge. Run from the repository root:
+python3 tools/levelgen/levels_126_135.py [index...]"""
+import sys
+
+from qlevel import Level, ref, tap, wait, walk
+from levels_057_079 import hpin, on_pin, water_tank  # noqa: F401
+from levels_108_135 import giraffe, tap_figure  # noqa: F401
+
+TOP = 2.4  # walls run up under the star slots
+
+
+# ---------------------------------------------------------------------------------------------------------------
+def level_126():
+    lv = Level("cool the far shore", "The giraffe wades the lava pit, but a lava hollow waits on the far shore "
+               "between its landing and the chest. Pull the pin under the water first: it turns the hollow to "
+               "stone. Then walk onto the giraffe's back, tap it and walk on. Riding over first, the hero walks "
+               "into the hollow. The star over the hollow is only safe once it is stone; the hidden star drops "
+               "by the hero.")
+    lv.frame(top=TOP)
+    top, pit = -0.8, -2.2
+    lv.rock("LedgeLeft", -2.5, -3.6, -1.3, top)
+    lv.rock("PitFloor", -1.3, -3.6, 0.9, pit)
+    # The far shore with its hollow one step from the giraffe's landing.
+    lv.rock_poly("ShoreRight", [(0.9, -3.6), (2.5, -3.6), (2.5, top), (1.7, top), (1.6, top - 0.45),
+                                (1.1, top - 0.45), (1.0, top), (0.9, top)])
+    lv.lava(-1.3, 0.9, pit, 3)
+    lv.lava(1.1, 1.6, top - 0.45, 2)
+    giraffe(lv, "Giraffe", -0.65, 0.25, pit)
+    water_tank(lv, "PinWater", 1.05, 1.65, 0.5, rows=3)
+    lv.hero(-2.0, top)
+    lv.star(-0.2, top + 0.9)
+    lv.star(1.35, top + 0.4)
+    lv.star(-1.6, 0.9, hidden=True)
+    lv.treasure(2.15, top)
+    lv.write(126, [wait(0.5), tap("PinWater"), wait(3.0), tap("Star2"), wait(1.0), walk(1, 1.0), wait(0.3),
+                   tap(ref(-1.0, top - 0.15)), wait(2.0), walk(1, 3.0)],
+             [wait(0.5), walk(1, 1.0), wait(0.3), tap(ref(-1.0, top - 0.15)), wait(2.0), walk(1, 3.0), wait(2.0)])
+
+
+def level_127():
+    lv = Level("fire on the far bank", "The giraffe wades the lava pit, but a snapping plant guards its landing. "
+               "Pull the pin under the lava tank over the plant first: the lava burns it and runs down the bank "
+               "into the pit. Then walk onto the giraffe's back, tap it and walk up the bank to the chest. Riding "
+               "over first, the plant takes the hero. The star by the plant waits until it is gone.")
+    lv.frame(top=TOP)
+    top, pit = -0.8, -2.2
+    lv.rock("LedgeLeft", -2.5, -3.6, -1.6, top)
+    lv.rock("PitFloor", -1.6, -3.6, 0.6, pit)
+    # The far bank falls towards the pit, so the burning lava drains off the hero's road.
+    lv.rock_poly("Bank", [(0.6, -3.6), (2.5, -3.6), (2.5, top + 0.1), (1.7, top + 0.1), (0.6, top - 0.25)])
+    lv.lava(-1.6, 0.6, pit, 3)
+    giraffe(lv, "Giraffe", -0.95, -0.05, pit)
+    lv.prefab("PlantSnap", "Plant", 1.15, top - 0.1)
+    lv.rock("TankLeft", 0.6, 0.6, 0.8, 1.3)
+    lv.rock("TankRight", 1.5, 0.6, 1.7, 1.3)
+    hpin(lv, "PinLava", 0.7, 1.6, 0.7)
+    lv.lava(0.8, 1.5, on_pin(0.7), 3)
+    lv.hero(-2.1, top)
+    lv.star(-0.5, top + 0.9)
+    lv.star(1.62, top + 0.6)
+    lv.star(-1.9, 0.9, hidden=True)
+    lv.treasure(2.15, top + 0.1)
+    lv.write(127, [wait(0.5), tap("PinLava"), wait(3.5), tap("Star2"), wait(1.0), walk(1, 1.0), wait(0.3),
+                   tap(ref(-1.3, top - 0.15)), wait(2.0), walk(1, 3.0)],
+             [wait(0.5), walk(1, 1.0), wait(0.3), tap(ref(-1.3, top - 0.15)), wait(2.0), walk(1, 3.0), wait(2.0)])
+
+
+LEVELS = {126: level_126, 127: level_127}
+
+
+if __name__ == "__main__":
+    for i in ([int(a) for a in sys.argv[1:]] or sorted(LEVELS)):
+        LEVELS[i]()
