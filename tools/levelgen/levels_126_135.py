@@ -68,7 +68,30 @@ def level_127():
              [wait(0.5), walk(1, 1.0), wait(0.3), tap(ref(-1.3, top - 0.15)), wait(2.0), walk(1, 3.0), wait(2.0)])
 
 
-LEVELS = {126: level_126, 127: level_127}
+def level_128():
+    lv = Level("a stone road for Bumbi", "A breather. A lava hollow lies between Bumbi and the worm in front of the "
+               "chest. Pull the pin under the water first: the hollow turns to stone. Then tap Bumbi and walk it "
+               "over the stone into the worm; the blast frees the road. Sent out first, Bumbi burns in the hollow "
+               "and the hero after it. Bumbi gathers the star over the hollow; the hidden star drops by the hero.")
+    lv.frame(top=TOP)
+    floor = -1.2
+    lv.rock_poly("Floor", [(-2.5, -3.6), (2.5, -3.6), (2.5, floor), (0.15, floor), (-0.15, floor - 0.3),
+                           (-0.65, floor - 0.3), (-0.95, floor), (-2.5, floor)])
+    lv.lava(-0.85, 0.05, floor - 0.3, 2)
+    water_tank(lv, "PinWater", -0.75, -0.05, 0.3, rows=3)
+    lv.prefab("Worm", "Worm", 1.0, floor)
+    lv.prefab("Bumbi", "Bumbi", -1.4, floor)
+    lv.hero(-2.1, floor)
+    lv.star(-0.4, floor + 0.4)
+    lv.star(1.6, floor + 0.4)
+    lv.star(-1.75, 0.9, hidden=True)
+    lv.treasure(2.15, floor)
+    lv.write(128, [wait(0.5), tap("PinWater"), wait(3.0), tap("Star2"), wait(1.0), tap_figure(-1.4, floor), wait(0.3),
+                   walk(1, 3.0), wait(4.5), walk(1, 6.0)],
+             [wait(0.5), tap_figure(-1.4, floor), wait(0.3), walk(1, 3.0), wait(2.0), walk(1, 3.0), wait(2.0)])
+
+
+LEVELS = {126: level_126, 127: level_127, 128: level_128}
 
 
 if __name__ == "__main__":
