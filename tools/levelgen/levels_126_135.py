@@ -91,7 +91,40 @@ def level_128():
              [wait(0.5), tap_figure(-1.4, floor), wait(0.3), walk(1, 3.0), wait(2.0), walk(1, 3.0), wait(2.0)])
 
 
-LEVELS = {126: level_126, 127: level_127, 128: level_128}
+def level_129():
+    lv = Level("both banks", "A showpiece of the chapter's three steps on one crossing. A worm waits in its burrow on "
+               "the near bank and a snapping plant on the far one, with the giraffe's lava pit between. Pull the "
+               "lava tank's pin: its lava burns the plant and runs down the bank into the pit. Tap Bumbi and walk "
+               "it into the worm. Then walk the hero onto the giraffe's back, tap it and walk up to the chest. "
+               "Riding over with the plant alive, it takes the hero. The hidden star drops by the hero.")
+    lv.frame(top=TOP)
+    top, pit = -0.9, -2.3
+    lv.rock("BankLeft", -2.5, -3.6, -0.8, top)
+    lv.rock("PitFloor", -0.8, -3.6, 1.1, pit)
+    lv.rock_poly("BankRight", [(1.1, -3.6), (2.5, -3.6), (2.5, top + 0.3), (2.0, top + 0.3),
+                                (1.85, top + 0.05), (1.1, top - 0.2)])
+    lv.lava(-0.8, 1.1, pit, 3)
+    giraffe(lv, "Giraffe", -0.15, 0.45, pit)
+    lv.prefab("Worm", "Worm", -1.15, top)
+    lv.prefab("Bumbi", "Bumbi", -1.8, top)
+    lv.prefab("PlantSnap", "Plant", 1.4, top - 0.1)
+    lv.rock("TankLeft", 0.9, 0.5, 1.1, 1.2)
+    lv.rock("TankRight", 1.7, 0.5, 1.9, 1.2)
+    hpin(lv, "PinLava", 1.0, 1.8, 0.6)
+    lv.lava(1.1, 1.7, on_pin(0.6), 3)
+    lv.hero(-2.3, top)
+    lv.star(0.1, top + 0.9)
+    lv.star(-1.15, top + 0.4)
+    lv.star(-2.05, 1.0, hidden=True)
+    lv.treasure(2.22, top + 0.3)
+    lv.write(129, [wait(0.5), tap("PinLava"), wait(3.5), tap("Star2"), wait(1.0), tap_figure(-1.8, top), wait(0.3),
+                   walk(1, 1.5), wait(4.5), walk(1, 1.8), wait(0.3), tap(ref(-0.5, top - 0.15)), wait(2.0),
+                   walk(1, 3.0)],
+             [wait(0.5), tap_figure(-1.8, top), wait(0.3), walk(1, 1.5), wait(4.5), walk(1, 1.8), wait(0.3),
+              tap(ref(-0.5, top - 0.15)), wait(2.0), walk(1, 3.0), wait(2.0)])
+
+
+LEVELS = {126: level_126, 127: level_127, 128: level_128, 129: level_129}
 
 
 if __name__ == "__main__":
