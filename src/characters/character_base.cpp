@@ -24,6 +24,7 @@ namespace quillo {
 void CharacterBase::Describe(qe::Describer<CharacterBase>& d) {
     d.Field("TypeForword", &CharacterBase::TypeForword)
         .Field("IconSkin", &CharacterBase::IconSkin)
+        .Field("Portrait", &CharacterBase::Portrait)
         .Field("pointer", &CharacterBase::pointer)
         .Field("speed", &CharacterBase::speed)
         .Field("setGround", &CharacterBase::setGround)

@@ -31,6 +31,8 @@ class CharacterBase : public qe::Component {
 public:
     typeForword TypeForword = typeForword::Right;
     int IconSkin = 0;
+    // A HUD portrait of its own; empty: the portrait of character IconSkin in its worn skin.
+    std::string Portrait;
     bool setTreasure = false;
     qe::Ref<qe::SkeletonAnimation> sa;
     qe::Vec3 scaleSa{1, 1, 1};

@@ -50,7 +50,12 @@ void ControllGameplay::Follow(CharacterBase& c) {
             p->transform().SetLocalPosition({0, 0, 0});
         }
     }
-    if (qe::Image* icon = IconSkin.Get(); icon && c.IconSkin >= 0 && c.IconSkin < int(Skin_img.size()))
+    qe::Image* icon = IconSkin.Get();
+    if (!icon) return;
+    // A figure sharing another's character index (the lava figure) brings its own picture.
+    if (!c.Portrait.empty())
+        icon->SetSprite(c.Portrait);
+    else if (c.IconSkin >= 0 && c.IconSkin < int(Skin_img.size()))
         icon->SetSprite(PortraitFor(Skin_img[size_t(c.IconSkin)], c.IconSkin));
 }
 

@@ -1,7 +1,10 @@
+#include <filesystem>
+
 #include "character_fixture.hpp"
 #include "characters/extra_controller.hpp"
 #include "platform/anim/track_entry.hpp"
 #include "platform/core/transform.hpp"
+#include "platform/ui/image.hpp"
 #include "play/parent_in_game.hpp"
 
 using namespace quillo;
@@ -54,6 +57,24 @@ TEST_F(ExtraTest, TheActionButtonLeavesItsLavaWhereItStandsAndGivesControlBack) 
     EXPECT_FALSE(extra->sa->gameObject().activeSelf());
     Frames(30);
     EXPECT_LT(extra->Lava->transform().GetChild(0)->position().y, 0.2f) << "the droplets fall and spread";
+}
+
+// It shares the companion's character index, yet the HUD shows its own picture
+// while it is selected, and the hero's again once control is back.
+TEST_F(ExtraTest, TheHudPortraitIsItsOwnWhileSelected) {
+    qe::Image* portrait = Obj("Portrait")->AddComponent<qe::Image>();
+    control->IconSkin.Reset(portrait);
+    control->Skin_img = {"quillo_portrait_0", "swimmer_portrait_0", "companion_portrait_0",
+                         "umbrella_portrait_0"};
+    extra->OnMouseDown();
+    ASSERT_EQ(control->characterBase.Get(), extra);
+    EXPECT_EQ(portrait->sprite, "lavafig_portrait");
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(QUILLO_ASSETS_DIR) / "art" / "characters" /
+                                        "lavafig" / (portrait->sprite + ".svg")))
+        << "a baked picture";
+    control->actionSkill();
+    ASSERT_TRUE(FramesUntil([&] { return control->characterBase.Get() == hero; }, 30));
+    EXPECT_EQ(portrait->sprite, "quillo_portrait_0");
 }
 
 TEST_F(ExtraTest, LavaOrAnEnemyTurnItIntoLavaToo) {

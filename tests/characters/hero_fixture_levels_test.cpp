@@ -15,7 +15,7 @@ std::string Stem(const std::string& f) {
 TEST(HeroFixtureLevels, EveryFigureHasALevel) {
     std::set<std::string> names;
     for (const auto& f : FixtureLevels("heroes")) names.insert(Stem(f));
-    for (const char* figure : {"umbrella", "bumbi", "girafe", "snail", "extra"})
+    for (const char* figure : {"umbrella", "bumbi", "girafe", "snail", "extra", "blovi"})
         EXPECT_TRUE(names.count(figure)) << "no fixture level for " << figure;
 }
 
