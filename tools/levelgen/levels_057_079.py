@@ -4,40 +4,9 @@ flying carriers, each alone first, then with pins, water, lava, stones and enemi
 Run from the repository root: python3 tools/levelgen/levels_057_079.py [index...]"""
 import sys
 
-from qlevel import Level, ref, tap, wait, walk
+from qlevel import Level, bomb, hole_pair, hpin, pipe, portal_pair, ref, tap, vpin, wait, walk
 
 TOP = 2.4  # walls run up under the star slots
-
-
-def hpin(lv, name, x0, x1, y, out=1, push=False):
-    """A horizontal pin whose shaft spans x0..x1, its ring beyond the end it slides out by (out = +1 right)."""
-    s = round((x1 - x0) / 2.25, 3)
-    if out > 0:
-        return lv.pin(name, round(x0 + 1.25 * s, 3), y, push=push, scale=[s, 1])
-    return lv.pin(name, round(x1 - 1.25 * s, 3), y, rotation=180, push=push, scale=[s, 1])
-
-
-def vpin(lv, name, x, y0, y1, push=False):
-    """A vertical pin from y0 up to y1 that slides out upwards, its ring on top."""
-    s = round((y1 - y0) / 2.25, 3)
-    return lv.pin(name, x, round(y0 + 1.25 * s, 3), rotation=90, push=push, scale=[s, 1])
-
-
-def portal_pair(lv, name, a, b):
-    """A blue portal at a and its orange partner at b (each the portal's middle), one pair of ids."""
-    ia, ib = lv.next_id + 1, lv.next_id + 2
-    lv.add({"id": ia, "prefab": "Portal", "name": name + "In", "position": list(a),
-            "overrides": {"Portal": {"Target": ib}}})
-    lv.add({"id": ib, "prefab": "Portal", "name": name + "Out", "position": list(b),
-            "overrides": {"Portal": {"Target": ia}, "Art:SpriteRenderer": {"sprite": "portal_orange"}}})
-
-
-def hole_pair(lv, name, a, b):
-    ia, ib = lv.next_id + 1, lv.next_id + 2
-    lv.add({"id": ia, "prefab": "SpinHole", "name": name + "In", "position": list(a),
-            "overrides": {"SpinPortal": {"positionOut": ib}}})
-    lv.add({"id": ib, "prefab": "SpinHole", "name": name + "Out", "position": list(b),
-            "overrides": {"SpinPortal": {"positionOut": ia}}})
 
 
 def on_pin(y):
@@ -194,12 +163,6 @@ def water_tank(lv, name, x0, x1, y, rows=3, walls=True, out=1):
         lv.rock(name + "Right", x1, y - 0.1, x1 + 0.2, y + 0.3 + rows * 0.15)
     hpin(lv, name, x0 - 0.1, x1 + 0.1, y, out=out)
     lv.water(x0, x1, on_pin(y), rows, deep=False)
-
-
-def pipe(lv, name, x, floor, left=False):
-    """A pipe end standing on floor; its mouth faces right (or left), where the hero steps out 0.7 further on."""
-    extra = {"rotation": 180} if left else {}
-    return lv.prefab("Pipe", name, x, floor + 0.35, **extra)
 
 
 def level_62():
@@ -460,15 +423,6 @@ def level_71():
     lv.write(71, [wait(0.5), walk(1, 0.85), wait(0.5), pad(-0.9, floor), wait(4.0), tap("Star2"), pad(0.65, over),
                   wait(2.0), walk(1, 2.0)],
              [wait(0.5), walk(1, 0.85), wait(0.5), pad(-0.9, floor), wait(4.0), walk(1, 2.0), wait(2.0)])
-
-
-def bomb(lv, name, x, y):
-    """A round black bomb (tag bomb): the worm and the stone monster die on it."""
-    return lv.add({"name": name, "tag": "bomb", "position": [x, y], "components": [
-        {"type": "Rigidbody2D", "fields": {"mass": 0.5, "freezeRotation": True}},
-        {"type": "CircleCollider2D", "fields": {"radius": 0.14, "friction": 0.6}},
-        {"type": "ShapeRenderer", "fields": {"shape": "Circle", "radius": 0.15, "fillColor": "#4e4959",
-                                             "outlineColor": "#3b2418", "outlineWidth": 0.04, "orderInLayer": 6}}]})
 
 
 def level_72():

@@ -6,7 +6,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import qlevel  # noqa: E402
-from qlevel import Level, ref, tap, wait, walk  # noqa: E402
+from qlevel import Level, hole_pair, hpin, pipe, portal_pair, ref, tap, vpin, wait, walk  # noqa: E402
 
 TOP = 2.4  # walls run up under the star slots
 LEVELS = {}
@@ -51,14 +51,6 @@ def level(index):
         LEVELS[index] = fn
         return fn
     return register
-
-
-def hpin(lv, name, x0, x1, y, out=1):
-    """A horizontal pin whose shaft spans x0..x1, its ring beyond the end it slides out by (out = +1 right)."""
-    s = round((x1 - x0) / 2.25, 3)
-    if out > 0:
-        return lv.pin(name, round(x0 + 1.25 * s, 3), y, scale=[s, 1])
-    return lv.pin(name, round(x1 - 1.25 * s, 3), y, rotation=180, scale=[s, 1])
 
 
 def on_pin(y):
@@ -139,15 +131,6 @@ def the_spider_at_the_landing():
              [wait(0.3), walk(1, 0.6), wait(0.3), walk(-1, 0.5), wait(0.3), tap("Star1"), wait(1.5),
               tap("ButtonLever"), wait(2.4), spider_tap(-1.7, floor), walk(-1, 3.0)],
              [wait(0.3), tap("ButtonLever"), wait(2.4), walk(-1, 3.0)])
-
-
-def hole_pair(lv, name, a, b):
-    """Two spinning holes sending what falls into either out of the other."""
-    ia, ib = lv.next_id + 1, lv.next_id + 2
-    lv.add({"id": ia, "prefab": "SpinHole", "name": name + "In", "position": list(a),
-            "overrides": {"SpinPortal": {"positionOut": ib}}})
-    lv.add({"id": ib, "prefab": "SpinHole", "name": name + "Out", "position": list(b),
-            "overrides": {"SpinPortal": {"positionOut": ia}}})
 
 
 def hidden_platform(lv, name, x, y):
@@ -321,12 +304,6 @@ def everything_through_the_hole():
              [wait(0.3), walk(-1, 2.5), wait(3.0)])
 
 
-def pipe(lv, name, x, floor, left=False):
-    """A pipe end standing on floor, through the wall beside it (right of it, or left with left=True)."""
-    extra = {"rotation": 180} if left else {}
-    return lv.prefab("Pipe", name, x, floor + 0.35, **extra)
-
-
 @level(86)
 def through_and_across():
     lv = Level("through and across",
@@ -381,12 +358,6 @@ def land_on_the_hole():
              [wait(0.5), SPRING, wait(3.0)])
 
 
-def vpin(lv, name, x, y0, y1):
-    """A vertical pin from y0 up to y1 that slides out upwards, its ring on top."""
-    s = round((y1 - y0) / 2.25, 3)
-    return lv.pin(name, x, round(y0 + 1.25 * s, 3), rotation=90, scale=[s, 1])
-
-
 @level(88)
 def a_bubble_for_the_stone():
     lv = Level("a bubble for the stone",
@@ -422,15 +393,6 @@ def a_bubble_for_the_stone():
              [wait(0.3), tap("PinGate"), wait(2.5), tap("Bubble"), wait(2.0), tap("Star2"), wait(1.2),
               walk(-1, 0.6), wait(0.3), walk(1, 4.5)],
              [wait(0.3), walk(1, 3.0), wait(1.0)])
-
-
-def portal_pair(lv, name, a, b):
-    """A blue portal at a and its orange partner at b (each the portal's middle), one pair of ids."""
-    ia, ib = lv.next_id + 1, lv.next_id + 2
-    lv.add({"id": ia, "prefab": "Portal", "name": name + "In", "position": list(a),
-            "overrides": {"Portal": {"Target": ib}}})
-    lv.add({"id": ib, "prefab": "Portal", "name": name + "Out", "position": list(b),
-            "overrides": {"Portal": {"Target": ia}, "Art:SpriteRenderer": {"sprite": "portal_orange"}}})
 
 
 @level(89)

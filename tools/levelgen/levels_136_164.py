@@ -4,7 +4,7 @@ holes, pipes and gates, past enemies that burn or drown on the way.
 Run from the repository root: python3 tools/levelgen/levels_136_164.py [index...]"""
 import sys
 
-from qlevel import Level, ref, tap, wait, walk
+from qlevel import Level, hole_pair, hpin, pipe, portal_pair, ref, tap, vpin, wait, walk
 
 TOP = 2.4  # walls run up under the star slots
 LEVELS = {}
@@ -17,47 +17,9 @@ def level(index):
     return register
 
 
-def hpin(lv, name, x0, x1, y, out=1, push=False):
-    """A horizontal pin whose shaft spans x0..x1, its ring beyond the end it slides out by (out = +1 right)."""
-    s = round((x1 - x0) / 2.25, 3)
-    if out > 0:
-        return lv.pin(name, round(x0 + 1.25 * s, 3), y, push=push, scale=[s, 1])
-    return lv.pin(name, round(x1 - 1.25 * s, 3), y, rotation=180, push=push, scale=[s, 1])
-
-
-def vpin(lv, name, x, y0, y1, push=False):
-    """A vertical pin from y0 up to y1 that slides out upwards, its ring on top."""
-    s = round((y1 - y0) / 2.25, 3)
-    return lv.pin(name, x, round(y0 + 1.25 * s, 3), rotation=90, push=push, scale=[s, 1])
-
-
 def on_pin(y):
     """Floor a liquid stands on when it rests on a pin at height y."""
     return y + 0.17
-
-
-def hole_pair(lv, name, a, b):
-    """Two spinning holes, each the other's way out; they take liquids as well as figures."""
-    ia, ib = lv.next_id + 1, lv.next_id + 2
-    lv.add({"id": ia, "prefab": "SpinHole", "name": name + "In", "position": list(a),
-            "overrides": {"SpinPortal": {"positionOut": ib}}})
-    lv.add({"id": ib, "prefab": "SpinHole", "name": name + "Out", "position": list(b),
-            "overrides": {"SpinPortal": {"positionOut": ia}}})
-
-
-def portal_pair(lv, name, a, b):
-    """A blue portal at a and its orange partner at b (each the portal's middle); portals take only figures."""
-    ia, ib = lv.next_id + 1, lv.next_id + 2
-    lv.add({"id": ia, "prefab": "Portal", "name": name + "In", "position": list(a),
-            "overrides": {"Portal": {"Target": ib}}})
-    lv.add({"id": ib, "prefab": "Portal", "name": name + "Out", "position": list(b),
-            "overrides": {"Portal": {"Target": ia}, "Art:SpriteRenderer": {"sprite": "portal_orange"}}})
-
-
-def pipe(lv, name, x, floor, left=False):
-    """A pipe end standing on floor; its mouth faces right (or left), where the hero steps out 0.7 further on."""
-    extra = {"rotation": 180} if left else {}
-    return lv.prefab("Pipe", name, x, floor + 0.35, **extra)
 
 
 def tank(lv, name, x0, x1, y, rows=3, liquid="water", out=1):

@@ -4,32 +4,9 @@ readable cave; breathers between them.
 Run from the repository root: python3 tools/levelgen/levels_165_192.py [index...]"""
 import sys
 
-from qlevel import Level, ref, tap, wait, walk
+from qlevel import Level, bomb, hole_pair, hpin, pipe, portal_pair, ref, tap, vpin, wait, walk
 
 TOP = 2.4  # walls run up under the star slots
-
-
-def hpin(lv, name, x0, x1, y, out=1, push=False):
-    """A horizontal pin whose shaft spans x0..x1, its ring beyond the end it slides out by (out = +1 right)."""
-    s = round((x1 - x0) / 2.25, 3)
-    if out > 0:
-        return lv.pin(name, round(x0 + 1.25 * s, 3), y, push=push, scale=[s, 1])
-    return lv.pin(name, round(x1 - 1.25 * s, 3), y, rotation=180, push=push, scale=[s, 1])
-
-
-def vpin(lv, name, x, y0, y1, push=False):
-    """A vertical pin from y0 up to y1 that slides out upwards, its ring on top."""
-    s = round((y1 - y0) / 2.25, 3)
-    return lv.pin(name, x, round(y0 + 1.25 * s, 3), rotation=90, push=push, scale=[s, 1])
-
-
-def portal_pair(lv, name, a, b):
-    """A blue portal at a and its orange partner at b (each the portal's middle)."""
-    ia, ib = lv.next_id + 1, lv.next_id + 2
-    lv.add({"id": ia, "prefab": "Portal", "name": name + "In", "position": list(a),
-            "overrides": {"Portal": {"Target": ib}}})
-    lv.add({"id": ib, "prefab": "Portal", "name": name + "Out", "position": list(b),
-            "overrides": {"Portal": {"Target": ia}, "Art:SpriteRenderer": {"sprite": "portal_orange"}}})
 
 
 def on_pin(y):
@@ -41,24 +18,6 @@ def shaft_tank(lv, name, x0, x1, y, rows, lava=False):
     """A liquid resting on a pin at y inside a shaft whose walls stand at x0 and x1; the pin slides out right."""
     hpin(lv, name, x0 - 0.1, x1 + 0.1, y)
     return lv.lava(x0, x1, on_pin(y), rows) if lava else lv.water(x0, x1, on_pin(y), rows, deep=False)
-
-
-def hole_pair(lv, name, a, b):
-    """Two spinning holes, each the other's way out."""
-    ia, ib = lv.next_id + 1, lv.next_id + 2
-    lv.add({"id": ia, "prefab": "SpinHole", "name": name + "In", "position": list(a),
-            "overrides": {"SpinPortal": {"positionOut": ib}}})
-    lv.add({"id": ib, "prefab": "SpinHole", "name": name + "Out", "position": list(b),
-            "overrides": {"SpinPortal": {"positionOut": ia}}})
-
-
-def bomb(lv, name, x, y):
-    """A round black bomb (tag bomb): the worm and the stone monster die on it."""
-    return lv.add({"name": name, "tag": "bomb", "position": [x, y], "components": [
-        {"type": "Rigidbody2D", "fields": {"mass": 0.5, "freezeRotation": True}},
-        {"type": "CircleCollider2D", "fields": {"radius": 0.14, "friction": 0.6}},
-        {"type": "ShapeRenderer", "fields": {"shape": "Circle", "radius": 0.15, "fillColor": "#4e4959",
-                                             "outlineColor": "#3b2418", "outlineWidth": 0.04, "orderInLayer": 6}}]})
 
 
 def carrier(lv, name, x, y, legs, flower=False):
@@ -91,12 +50,6 @@ def spring(lv, x, floor, right, left):
 
 
 SPRING = {"drag": {"from": "SpringHandle", "by": [0, 200], "seconds": 0.3}}
-
-
-def pipe(lv, name, x, floor, left=False):
-    """A pipe end standing on floor; its mouth faces right (or left), where the hero steps out 0.7 further on."""
-    extra = {"rotation": 180} if left else {}
-    return lv.prefab("Pipe", name, x, floor + 0.35, **extra)
 
 
 # ---------------------------------------------------------------------------------------------------------------
